@@ -1,0 +1,361 @@
+#include "check_exiftool.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One file or folder of a layout, relative to the folder that holds it.
+struct Entry {
+  std::string path;
+  std::optional<std::string> content;  // none for a folder
+  bool read_only = false;
+};
+
+// What stands at the target folder's place before the run.
+enum class Target { nothing, folder, file };
+
+// Today's download: the launcher with its runtime beside it, and a readme that is not installed.
+const std::vector<Entry> kPackage = {
+    {"exiftool.exe", "MZ exiftool 13.10 launcher", true},
+    {"readme.txt", "how to install"},
+    {"exiftool_files", std::nullopt},
+    {"exiftool_files/perl532.dll", "MZ perl runtime", true},
+    {"exiftool_files/lib", std::nullopt},
+    {"exiftool_files/lib/Image", std::nullopt},
+    {"exiftool_files/lib/Image/ExifTool.pm", "package Image::ExifTool;"},
+};
+// An older download whose exiftool.exe carries everything it needs.
+const std::vector<Entry> kOldPackage = {
+    {"exiftool.exe", "MZ exiftool 12.40 self-contained", true},
+    {"readme.txt", "how to install"},
+};
+// The official zip names the program exiftool(-k).exe until the user renames it.
+const std::vector<Entry> kUnrenamedPackage = {
+    {"exiftool(-k).exe", "MZ exiftool 13.10 launcher"},
+    {"exiftool_files", std::nullopt},
+    {"exiftool_files/perl532.dll", "MZ perl runtime"},
+};
+const std::vector<Entry> kInstalledExe = {{"exiftool.exe", "MZ installed earlier"}};
+const std::vector<Entry> kInstalledPackage = {
+    {"exiftool.exe", "MZ installed earlier"},
+    {"exiftool_files", std::nullopt},
+    {"exiftool_files/perl532.dll", "installed earlier"},
+    {"exiftool_files/lib", std::nullopt},
+    {"exiftool_files/lib/Image", std::nullopt},
+    {"exiftool_files/lib/Image/ExifTool.pm", "installed earlier"},
+};
+
+const std::string kOpening = "To set up Kestrune, I'm going to copy ExifTool to your C: drive...\n";
+const std::string kCopying = "Copying ExifTool to C: Drive...\n";
+const std::string kReady = "Kestrune is ready!\n";
+const std::string kMissing =
+    "ExifTool is not in your Current Working Directory. Please run this Setup from the directory "
+    "where you downloaded Kestrune.\n";
+const std::string kNotReady =
+    "Kestrune is not ready yet: once that is put right, run this Setup again.\n";
+const std::string kWait = "Enter To Exit";
+const std::vector<std::string> kAllCopied = {"exiftool.exe",
+                                             "exiftool_files",
+                                             "exiftool_files/lib",
+                                             "exiftool_files/lib/Image",
+                                             "exiftool_files/lib/Image/ExifTool.pm",
+                                             "exiftool_files/perl532.dll"};
+
+struct Case {
+  const char* name;
+  std::vector<Entry> download;  // the exiftool folder in the working folder; empty: none
+  Target target;
+  std::vector<Entry> installed;  // inside the target folder before the run
+  std::string output;            // "{exiflocal}" stands for the target folder
+  InstallEnd end;
+  int status;
+  std::vector<std::string> after;  // everything in the target folder after the run
+};
+
+const Case kCases[] = {
+    {"absent folder, old package",
+     kOldPackage,
+     Target::nothing,
+     {},
+     kOpening + kCopying + kReady + kWait,
+     InstallEnd::copied,
+     0,
+     {"exiftool.exe"}},
+    {"absent folder, package with exiftool_files",
+     kPackage,
+     Target::nothing,
+     {},
+     kOpening + kCopying + kReady + kWait,
+     InstallEnd::copied,
+     0,
+     kAllCopied},
+    {"empty folder, package with exiftool_files",
+     kPackage,
+     Target::folder,
+     {},
+     kOpening + kCopying + kReady + kWait,
+     InstallEnd::copied,
+     0,
+     kAllCopied},
+    {"already installed, old package",
+     kOldPackage,
+     Target::folder,
+     kInstalledExe,
+     kOpening + kReady,
+     InstallEnd::already_installed,
+     0,
+     {"exiftool.exe"}},
+    {"already installed, package with exiftool_files", kPackage, Target::folder, kInstalledPackage,
+     kOpening + kReady, InstallEnd::already_installed, 0, kAllCopied},
+    {"already installed, started away from the download",
+     {},
+     Target::folder,
+     kInstalledExe,
+     kOpening + kReady,
+     InstallEnd::already_installed,
+     0,
+     {"exiftool.exe"}},
+    {"incomplete earlier installation", kPackage, Target::folder, kInstalledExe,
+     kOpening + kCopying + kReady + kWait, InstallEnd::copied, 0, kAllCopied},
+    {"earlier copy of exiftool_files stopped part-way",
+     kPackage,
+     Target::folder,
+     {{"exiftool.exe", "MZ installed earlier"},
+      {"exiftool_files", std::nullopt},
+      {"exiftool_files/perl532.dll", "installed earlier"}},
+     kOpening + kCopying + kReady + kWait,
+     InstallEnd::copied,
+     0,
+     kAllCopied},
+    {"missing source, absent folder",
+     {},
+     Target::nothing,
+     {},
+     kOpening + kMissing + kWait,
+     InstallEnd::source_missing,
+     0,
+     {}},
+    {"missing source, empty folder",
+     {},
+     Target::folder,
+     {},
+     kOpening + kMissing + kWait,
+     InstallEnd::source_missing,
+     0,
+     {}},
+    {"download with exiftool(-k).exe not renamed",
+     kUnrenamedPackage,
+     Target::nothing,
+     {},
+     kOpening + kMissing + kWait,
+     InstallEnd::source_missing,
+     0,
+     {}},
+    {"file where the folder should be",
+     kPackage,
+     Target::file,
+     {},
+     kOpening +
+         "Could not copy ExifTool into {exiflocal}: something other than a folder stands there "
+         "and was left as it is.\n" +
+         kNotReady + kWait,
+     InstallEnd::failed,
+     1,
+     {}},
+    {"file where the folder should be, missing source",
+     {},
+     Target::file,
+     {},
+     kOpening + kMissing + kWait,
+     InstallEnd::source_missing,
+     0,
+     {}},
+    {"folder where exiftool.exe should be",
+     kOldPackage,
+     Target::folder,
+     {{"exiftool.exe", std::nullopt}},
+     kOpening + kCopying +
+         "Could not copy ExifTool to {exiflocal}/exiftool.exe: something other than a file stands "
+         "there and was left as it is.\n" +
+         kNotReady + kWait,
+     InstallEnd::failed,
+     1,
+     {"exiftool.exe"}},
+    // The copy stops part-way; exiftool.exe, copied last, must not be placed without its runtime.
+    {"copy failing part-way",
+     kPackage,
+     Target::folder,
+     {{"exiftool_files", std::nullopt}, {"exiftool_files/lib", "a file, not a folder"}},
+     kOpening + kCopying +
+         "Could not copy ExifTool to {exiflocal}/exiftool_files/lib: something other than a "
+         "folder stands there and was left as it is.\n" +
+         kNotReady + kWait,
+     InstallEnd::failed,
+     1,
+     {"exiftool_files", "exiftool_files/lib"}},
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+struct stat stat_of(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+const Entry* find(const std::vector<Entry>& entries, const std::string& path) {
+  const auto it = std::ranges::find(entries, path, &Entry::path);
+  return it == entries.end() ? nullptr : &*it;
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+class CheckExiftoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("kestrune_install_test_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    places_.cwd = root_ / "download";
+    fs::create_directories(places_.cwd);
+    places_.exiflocal = root_ / "drive_c" / "exiftool";
+    fs::create_directories(places_.exiflocal.parent_path());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Writes `entries` under `folder`. Every file gets its own modification and access times, both
+  // with nanoseconds, and the access time lies before the modification time, so that a copy that
+  // reads the source before taking its times sees a moved access time.
+  void lay_out(const fs::path& folder, const std::vector<Entry>& entries) {
+    fs::create_directories(folder);
+    for (const Entry& entry : entries) {
+      const fs::path path = folder / entry.path;
+      if (!entry.content) {
+        fs::create_directory(path);
+        continue;
+      }
+      write_file(path, *entry.content);
+      ++stamp_;
+      const timespec times[2] = {{1500000000 + stamp_ * 1000, 100000000 + stamp_},
+                                 {1600000000 + stamp_ * 1000, 200000000 + stamp_}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+      set_times_[path] = {times[0], times[1]};
+      fs::permissions(path, entry.read_only ? fs::perms(0444) : fs::perms(0644));
+    }
+  }
+
+  void expect_copy_of(const fs::path& source, const fs::path& copy) {
+    // Reading the copy may move its access time, so its times are taken first.
+    const struct stat st = stat_of(copy);
+    EXPECT_EQ(read_file(copy), read_file(source)) << copy;
+    const auto& [atime, mtime] = set_times_.at(source);
+    EXPECT_EQ(st.st_mtim.tv_sec, mtime.tv_sec) << copy;
+    EXPECT_EQ(st.st_mtim.tv_nsec, mtime.tv_nsec) << copy;
+    EXPECT_EQ(st.st_atim.tv_sec, atime.tv_sec) << copy;
+    EXPECT_EQ(st.st_atim.tv_nsec, atime.tv_nsec) << copy;
+    EXPECT_EQ(st.st_mode & 07777, stat_of(source).st_mode & 07777) << copy;
+  }
+
+  fs::path root_;
+  InstallPlaces places_;
+  long stamp_ = 0;
+  std::map<fs::path, std::pair<timespec, timespec>> set_times_;
+};
+
+TEST_F(CheckExiftoolTest, Outcomes) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_);
+    fs::create_directories(places_.cwd);
+    fs::create_directories(places_.exiflocal.parent_path());
+    if (!c.download.empty()) lay_out(places_.cwd / "exiftool", c.download);
+    if (c.target == Target::folder) lay_out(places_.exiflocal, c.installed);
+    if (c.target == Target::file) write_file(places_.exiflocal, "someone's file");
+
+    std::istringstream in("typed line\nnot read\n");
+    std::ostringstream out;
+    const InstallEnd end = check_exiftool(places_, in, out);
+
+    EXPECT_EQ(out.str(), replace_all(c.output, "{exiflocal}", places_.exiflocal.string()));
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(exit_status(end), c.status);
+    // Exactly one line is read when the program waits, and none when it does not.
+    std::string rest(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(rest, c.output.ends_with(kWait) ? "not read\n" : "typed line\nnot read\n");
+
+    if (c.target == Target::file) {
+      EXPECT_EQ(read_file(places_.exiflocal), "someone's file");
+      continue;
+    }
+    ASSERT_TRUE(fs::is_directory(places_.exiflocal));
+    std::vector<std::string> after;
+    for (const auto& entry : fs::recursive_directory_iterator(places_.exiflocal)) {
+      after.push_back(entry.path().lexically_relative(places_.exiflocal).generic_string());
+    }
+    std::ranges::sort(after);
+    EXPECT_EQ(after, c.after);
+    // What was there before is kept as it was; everything else is a copy of the download.
+    for (const std::string& path : after) {
+      const fs::path there = places_.exiflocal / path;
+      if (const Entry* kept = find(c.installed, path)) {
+        if (kept->content) {
+          EXPECT_EQ(read_file(there), *kept->content) << path;
+        }
+      } else if (find(c.download, path)->content) {
+        expect_copy_of(places_.cwd / "exiftool" / path, there);
+      }
+    }
+  }
+}
+
+TEST_F(CheckExiftoolTest, RunAgainAfterCopyIsReadyWithoutWaiting) {
+  lay_out(places_.cwd / "exiftool", kPackage);
+  std::istringstream first_in("\n");
+  std::ostringstream first_out;
+  ASSERT_EQ(check_exiftool(places_, first_in, first_out), InstallEnd::copied);
+
+  std::istringstream in;
+  std::ostringstream out;
+  EXPECT_EQ(check_exiftool(places_, in, out), InstallEnd::already_installed);
+  EXPECT_EQ(out.str(), kOpening + kReady);
+}
+
+TEST_F(CheckExiftoolTest, FolderThatCannotBeCreatedIsReported) {
+  lay_out(places_.cwd / "exiftool", kOldPackage);
+  places_.exiflocal = root_ / "no such drive" / "exiftool";
+  std::istringstream in("\n");
+  std::ostringstream out;
+  EXPECT_EQ(check_exiftool(places_, in, out), InstallEnd::failed);
+  EXPECT_EQ(out.str(), kOpening + "Could not create the folder " + places_.exiflocal.string() +
+                           ": No such file or directory\n" + kNotReady + kWait);
+  EXPECT_FALSE(fs::exists(places_.exiflocal));
+}
+
+}  // namespace

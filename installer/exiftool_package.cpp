@@ -1,0 +1,73 @@
+#include "exiftool_package.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "file_copy.h"
+#include "path_text.h"
+
+namespace fs = std::filesystem;
+
+std::expected<std::vector<PackagePart>, std::string> package_contents(const fs::path& source) {
+  std::vector<PackagePart> parts;
+  const fs::path files = source / "exiftool_files";
+  std::error_code ec;
+  if (fs::is_directory(files, ec)) {
+    parts.push_back({"exiftool_files", true});
+    for (fs::recursive_directory_iterator it(files, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path relative = it->path().lexically_relative(source);
+      if (it->is_directory(ec)) {
+        parts.push_back({relative, true});
+      } else if (it->is_regular_file(ec)) {
+        parts.push_back({relative, false});
+      }
+    }
+    if (ec) {
+      return std::unexpected("Could not read the folder " + path_text(files) + ": " + ec.message());
+    }
+    // Path order keeps each folder before its contents and makes the copy the same on every run.
+    std::sort(parts.begin(), parts.end(),
+              [](const PackagePart& a, const PackagePart& b) { return a.relative < b.relative; });
+  }
+  // exiftool.exe goes last: a copy that stops part-way then leaves no exiftool.exe that would
+  // start without its runtime.
+  parts.push_back({"exiftool.exe", false});
+  return parts;
+}
+
+bool is_in_place(const PackagePart& part, const fs::path& target) {
+  std::error_code ec;
+  const fs::path there = target / part.relative;
+  return part.is_folder ? fs::is_directory(there, ec) : fs::is_regular_file(there, ec);
+}
+
+std::expected<void, std::string> copy_missing_parts(const fs::path& source,
+                                                    const fs::path& target) {
+  const auto parts = package_contents(source);
+  if (!parts) return std::unexpected(parts.error());
+  for (const PackagePart& part : *parts) {
+    const fs::path to = target / part.relative;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(to, ec);
+    if (status.type() == fs::file_type::none) {
+      return std::unexpected("Could not look at " + path_text(to) + ": " + ec.message());
+    }
+    if (status.type() != fs::file_type::not_found) {
+      if (is_in_place(part, target)) continue;
+      return std::unexpected("Could not copy ExifTool to " + path_text(to) +
+                             ": something other than a " + (part.is_folder ? "folder" : "file") +
+                             " stands there and was left as it is.");
+    }
+    if (part.is_folder) {
+      fs::create_directory(to, ec);
+      if (ec) {
+        return std::unexpected("Could not create the folder " + path_text(to) + ": " +
+                               ec.message());
+      }
+    } else if (const auto copied = copy_file_keeping_times(source / part.relative, to); !copied) {
+      return std::unexpected("Could not copy " + path_text(source / part.relative) + " to " +
+                             path_text(to) + ": " + copied.error());
+    }
+  }
+  return {};
+}

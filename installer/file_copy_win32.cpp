@@ -1,0 +1,72 @@
+#include "file_copy.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system's description of a Windows error code, as UTF-8 without the trailing line end.
+std::string reason_of(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0) return "Windows error " + std::to_string(error);
+  std::wstring wide(text, length);
+  LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ')) {
+    wide.pop_back();
+  }
+  return path_text(fs::path(wide));
+}
+
+// Gives `to` the source's access and modification times.
+bool set_times(const fs::path& to, const WIN32_FILE_ATTRIBUTE_DATA& source) {
+  const HANDLE file = CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool set = SetFileTime(file, nullptr, &source.ftLastAccessTime, &source.ftLastWriteTime);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  SetLastError(error);
+  return set;
+}
+
+}  // namespace
+
+std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, const fs::path& to) {
+  // The times are read before the copy, because reading the contents may move the access time.
+  WIN32_FILE_ATTRIBUTE_DATA source;
+  if (!GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &source)) {
+    return std::unexpected(reason_of(GetLastError()));
+  }
+
+  if (!CopyFileW(from.c_str(), to.c_str(), /*bFailIfExists=*/TRUE)) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) DeleteFileW(to.c_str());
+    return std::unexpected(reason_of(error));
+  }
+
+  // CopyFileW carries the read-only attribute, which would stop the times being set, so the copy
+  // stays writable until its times are right and gets the source's read-only bit last.
+  const DWORD attributes = GetFileAttributesW(to.c_str());
+  const auto with_read_only = [&](DWORD read_only) {
+    const DWORD wanted = (attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) | read_only;
+    return wanted == 0 ? DWORD{FILE_ATTRIBUTE_NORMAL}
+                       : wanted;  // zero is not a valid attribute set
+  };
+  if (attributes == INVALID_FILE_ATTRIBUTES || !SetFileAttributesW(to.c_str(), with_read_only(0)) ||
+      !set_times(to, source) ||
+      !SetFileAttributesW(to.c_str(),
+                          with_read_only(source.dwFileAttributes & FILE_ATTRIBUTE_READONLY))) {
+    const DWORD error = GetLastError();
+    SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(to.c_str());
+    return std::unexpected(reason_of(error));
+  }
+  return {};
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A program started with its standard input and output on pipes and its errors discarded,
+// never through a shell. The child is always waited for.
+class ChildProcess {
+ public:
+  // Starts `program` (on POSIX a bare name is looked up on PATH) with `args` after it.
+  static std::expected<ChildProcess, std::string> start(const std::filesystem::path& program,
+                                                        const std::vector<std::string>& args);
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&&) = delete;
+  ~ChildProcess();
+
+  // Sends bytes to the child's input; false once the child no longer reads it.
+  bool write(std::string_view bytes);
+  // The next line of the child's output without its line end, or nothing at its end.
+  std::optional<std::string> read_line();
+  // Closes the child's input and waits for it to end.
+  void finish();
+
+ private:
+  ChildProcess() = default;
+  // Reads more output into buffer_; false at the end of it.
+  bool fill();
+
+  std::string buffer_;
+#ifdef _WIN32
+  void* process_ = nullptr;
+  void* input_ = nullptr;
+  void* output_ = nullptr;
+#else
+  int pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+#endif
+};

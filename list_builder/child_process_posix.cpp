@@ -1,0 +1,116 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "child_process.h"
+
+extern char** environ;
+
+namespace {
+
+std::string system_error(const char* call, int error) {
+  return std::string(call) + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesystem::path& program,
+                                                             const std::vector<std::string>& args) {
+  // A child that stops reading must show up as a failed write here, not end this program.
+  signal(SIGPIPE, SIG_IGN);
+
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return std::unexpected(system_error("pipe", errno));
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    int error = errno;
+    close(in[0]);
+    close(in[1]);
+    return std::unexpected(system_error("pipe", error));
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+  // The child gets the default SIGPIPE back, as any program started from a shell has it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<char*> argv;
+  std::string name = program.string();
+  argv.push_back(name.data());
+  std::vector<std::string> copies = args;
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  pid_t pid;
+  int error = posix_spawnp(&pid, name.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(in[0]);
+  close(out[1]);
+  if (error != 0) {
+    close(in[1]);
+    close(out[0]);
+    return std::unexpected(system_error("posix_spawnp", error));
+  }
+  ChildProcess child;
+  child.pid_ = pid;
+  child.input_ = in[1];
+  child.output_ = out[0];
+  return child;
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : buffer_(std::move(other.buffer_)),
+      pid_(std::exchange(other.pid_, -1)),
+      input_(std::exchange(other.input_, -1)),
+      output_(std::exchange(other.output_, -1)) {}
+
+ChildProcess::~ChildProcess() {
+  finish();
+}
+
+bool ChildProcess::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(input_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool ChildProcess::fill() {
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(output_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+}
+
+void ChildProcess::finish() {
+  if (input_ >= 0) close(std::exchange(input_, -1));
+  if (output_ >= 0) close(std::exchange(output_, -1));
+  if (pid_ > 0) {
+    pid_t pid = std::exchange(pid_, -1);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+}

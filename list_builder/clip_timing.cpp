@@ -1,0 +1,34 @@
+#include "clip_timing.h"
+
+std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::string_view answer) {
+  return timecode_from_text(rate, "00:00:00:" + std::string(answer));
+}
+
+ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
+                      std::int64_t clip_num) {
+  ClipTiming timing;
+  auto duration = tags.duration ? timecode_from_text(rate, "00:00:" + *tags.duration)
+                                : std::unexpected(std::string());
+  if (!duration) {
+    timing.issue = ClipIssue::no_length;
+    return timing;
+  }
+  auto startTC =
+      tags.start ? timecode_from_text(rate, *tags.start) : std::unexpected(std::string());
+  if (!startTC) {
+    timing.issue = tags.start ? ClipIssue::bad_start : ClipIssue::no_start;
+    startTC = timecode_from_text(rate, "00:00:00:00");
+  }
+  Timecode endTC = *startTC + *duration;
+  Timecode newStartTC = *startTC + (handles - 1);
+  Timecode newEndTC = endTC - handles;
+  if (newEndTC.number <= newStartTC.number) {
+    timing.issue = ClipIssue::too_short;
+    return timing;
+  }
+  // "0" and the clip number make the hour: 01 for clip 1, 012 (hour 12) for clip 12.
+  Timecode recTCIN = *timecode_from_text(rate, "0" + std::to_string(clip_num) + ":00:00:00");
+  Timecode recTCOUT = (recTCIN + *duration) - ((handles * 2) - 1);
+  timing.times = EventTimes{newStartTC, newEndTC, recTCIN, recTCOUT};
+  return timing;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "timecode.h"
+
+// The handles value: the handles answer as the frames of "00:00:00:<answer>".
+std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::string_view answer);
+
+// The four timecodes of one clip's event.
+struct EventTimes {
+  Timecode newStartTC;  // source in, the handles in from the clip's start
+  Timecode newEndTC;    // source out, the handles in from the clip's end
+  Timecode recTCIN;     // record in: clip n starts at hour n
+  Timecode recTCOUT;
+};
+
+// What the metadata gave for a clip: each tag's text, or nothing when ExifTool printed none.
+struct ClipTags {
+  std::optional<std::string> start;     // StartTimecodeTimeValue
+  std::optional<std::string> duration;  // Duration, in seconds
+};
+
+// Why a clip has no event, or what was assumed for it.
+enum class ClipIssue {
+  none,
+  no_start,   // no start timecode: the clip is taken to start at 00:00:00:00
+  bad_start,  // a start timecode that is no timecode: likewise
+  no_length,  // no duration: not a media file
+  too_short,  // no longer than both handles together: the event would run backwards
+};
+
+struct ClipTiming {
+  std::optional<EventTimes> times;  // missing when the clip gets no event
+  ClipIssue issue = ClipIssue::none;
+};
+
+// The event of clip number `clip_num` from its tags, the source points moved in by the handles.
+ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
+                      std::int64_t clip_num);

@@ -1,0 +1,88 @@
+#include "clip_timing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TimingCase {
+  std::string_view rate;
+  std::optional<std::string> start, duration;
+  std::string_view handles;
+  std::int64_t clip_num;
+  std::string_view event;  // source in, source out, record in, record out; empty for none
+  ClipIssue issue;
+};
+
+const TimingCase kCases[] = {
+    {"24", "01:00:00:00", "10", "12", 1, "01:00:00:12 01:00:09:12 01:00:00:00 01:00:09:00",
+     ClipIssue::none},
+    // Drop frame: the source in steps over the labels that 00:01:00 skips.
+    {"29.97", "00:00:59;28", "10.01", "15", 1, "00:01:00;15 00:01:09;15 01:00:00;00 01:00:09;00",
+     ClipIssue::none},
+    {"23.98", "14:23:05:10", "10.01", "0", 2, "14:23:05:10 14:23:15:10 02:00:00:00 02:00:10:00",
+     ClipIssue::none},
+    {"25", "10:00:00:00", "4", "24", 12, "10:00:00:24 10:00:03:01 12:00:00:00 12:00:02:02",
+     ClipIssue::none},
+    // Past 23 clips the record side wraps at 24 hours.
+    {"25", "00:00:00:00", "4", "0", 24, "00:00:00:00 00:00:04:00 00:00:00:00 00:00:04:00",
+     ClipIssue::none},
+    {"59.94", "00:09:59;58", "1", "2", 3, "00:10:00;00 00:10:00;56 03:00:00;00 03:00:00;56",
+     ClipIssue::none},
+    // A source that runs past midnight keeps going from 00:00:00:00.
+    {"24", "23:59:59:00", "2", "0", 1, "23:59:59:00 00:00:01:00 01:00:00:00 01:00:02:00",
+     ClipIssue::none},
+    // Two handles take exactly the clip's 48 frames; one frame more leaves a one-frame event.
+    {"24", "01:00:00:00", "2", "24", 1, "", ClipIssue::too_short},
+    {"24", "01:00:00:00", "2.05", "24", 1, "01:00:01:00 01:00:01:01 01:00:00:00 01:00:00:01",
+     ClipIssue::none},
+    {"24", std::nullopt, "10", "12", 1, "00:00:00:12 00:00:09:12 01:00:00:00 01:00:09:00",
+     ClipIssue::no_start},
+    {"24", "yesterday", "10", "12", 1, "00:00:00:12 00:00:09:12 01:00:00:00 01:00:09:00",
+     ClipIssue::bad_start},
+    {"24", "01:00:00:00", std::nullopt, "12", 1, "", ClipIssue::no_length},
+    {"24", "01:00:00:00", "", "12", 1, "", ClipIssue::no_length},
+    {"24", "01:00:00:00", "0", "0", 1, "", ClipIssue::too_short},
+};
+
+std::string texts(const EventTimes& t) {
+  return timecode_text(t.newStartTC) + " " + timecode_text(t.newEndTC) + " " +
+         timecode_text(t.recTCIN) + " " + timecode_text(t.recTCOUT);
+}
+
+TEST(ClipTiming, TrimsTheHandlesAndPlacesClipNAtHourN) {
+  for (const TimingCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.rate) + " start " + c.start.value_or("none") + " duration " +
+                 c.duration.value_or("none") + " handles " + std::string(c.handles));
+    const FrameRate& rate = *frame_rate(c.rate);
+    Timecode handles = *make_handles(rate, c.handles);
+    ClipTiming timing = clip_times({c.start, c.duration}, rate, handles, c.clip_num);
+    EXPECT_EQ(timing.issue, c.issue);
+    ASSERT_EQ(timing.times.has_value(), !c.event.empty());
+    if (!timing.times) continue;
+    EXPECT_EQ(texts(*timing.times), c.event);
+    // The record side is as long as the trimmed source.
+    EXPECT_EQ(timing.times->newEndTC.number - timing.times->newStartTC.number,
+              timing.times->recTCOUT.number - timing.times->recTCIN.number);
+  }
+}
+
+TEST(ClipTiming, EqualClipsGetEqualSourcesAndRecordInsAnHourApart) {
+  const FrameRate& rate = *frame_rate("25");
+  Timecode handles = *make_handles(rate, "5");
+  ClipTags tags{"09:30:00:00", "8"};
+  EventTimes first = *clip_times(tags, rate, handles, 1).times;
+  EventTimes second = *clip_times(tags, rate, handles, 2).times;
+  EXPECT_EQ(texts(first).substr(0, 23), texts(second).substr(0, 23));
+  EXPECT_EQ(second.recTCIN.number - first.recTCIN.number, 3600 * 25);
+}
+
+TEST(ClipTiming, HandlesAreAWholeNumberOfFrames) {
+  const FrameRate& rate = *frame_rate("24");
+  EXPECT_EQ(make_handles(rate, "12")->number, 13);  // the label 00:00:00:12
+  EXPECT_EQ(make_handles(rate, "0")->number, 1);
+  EXPECT_EQ(make_handles(rate, "48")->number, 49);
+  for (std::string_view bad : {"", "abc", "-3", "1.5", " 12", "12 ", "1:00"})
+    EXPECT_FALSE(make_handles(rate, bad)) << '"' << bad << '"';
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Prints a line of text (UTF-8) on the console.
+void console_print(std::string_view line);
+
+// Prints the prompt without a line end and reads the answer, its line end removed and nothing
+// else: nothing when the input has ended.
+std::optional<std::string> console_read(std::string_view prompt);
+
+// The one-second pause after the program's messages.
+void console_pause();

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+// The folder the user sees as the Desktop, where the list is written.
+std::expected<std::filesystem::path, std::string> desktop_folder();

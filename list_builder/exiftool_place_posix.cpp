@@ -1,0 +1,7 @@
+#include "exiftool_reader.h"
+
+ExifToolPlace exiftool_place() {
+  return {"exiftool", "exiftool on your PATH",
+          "Install ExifTool with your package manager (for example \"apt install "
+          "libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune again."};
+}

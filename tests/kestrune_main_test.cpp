@@ -1,0 +1,148 @@
+// kestrune_main run end to end: its answers piped in, a temporary profile folder as the
+// Desktop's home, tiny clips for ExifTool to read.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "clip_fixture.h"
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kWelcome =
+    "Welcome to Kestrune!\n"
+    "This script will generate an EDL of all the shots in your directory with new start and end "
+    "timecodes based on the number of frame handles.\n";
+constexpr std::string_view kMenu =
+    "Select Frame Rate:\nA. 23.98\nB. 24\nC. 25\nD. 29.97\nE. 30\nF. 50\nG. 59.94\nH. 60\n>>> ";
+constexpr std::string_view kOverwrite =
+    "You already have kestrune.edl on your desktop. This script will overwrite that file. Do you "
+    "want to continue? y/n\n>>> ";
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class KestruneMain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("kestrune_e2e_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "profile" / "Desktop");
+    fs::create_directories(root_ / "clips");
+    clips_ = root_ / "clips";
+    list_ = root_ / "profile" / "Desktop" / "kestrune.edl";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // A clip of `seconds` (a whole number of 1/1000 s) starting at `start`.
+  void clip(const fs::path& relative, const std::optional<std::string>& start,
+            std::uint32_t milliseconds) {
+    fs::create_directories((clips_ / relative).parent_path());
+    write_clip(clips_ / relative, 1000, milliseconds, start);
+  }
+
+  ProgramRun run(const std::string& answers) {
+    ProgramOptions options;
+    options.input = answers;
+    options.environment["USERPROFILE"] = (root_ / "profile").string();
+    return run_program({KESTRUNE_MAIN}, options);
+  }
+
+  fs::path root_, clips_, list_;
+};
+
+TEST_F(KestruneMain, BuildsTheTitledListOfAFolder) {
+  clip("A001C001.mov", "01:00:00:00", 10000);
+  clip("A001C002.mov", "14:23:05:10", 4000);
+  ProgramRun result = run(clips_.string() + "\nb\n12\nDay 1\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, std::string(kWelcome) + "Drag and drop folder or enter path\n>>> " +
+                               std::string(kMenu) +
+                               "Number of frame handles: Working on it...\n"
+                               "Name your sequence\n>>> Your EDL is on your desktop!\n");
+  EXPECT_EQ(read_all(list_),
+            "\r\n"
+            "TITLE:   Day 1\r\n"
+            "FCM: NON-DROP FRAME\r\n"
+            "\r\n"
+            "000001  A001C001.mov V     C        01:00:00:12 01:00:09:12 01:00:00:00 "
+            "01:00:09:00\r\n"
+            "* FROM CLIP NAME: A001C001.mov\r\n"
+            "* SOURCE FILE: A001C001.mov\r\n"
+            "\r\n"
+            "000002  A001C002.mov V     C        14:23:05:22 14:23:08:22 02:00:00:00 "
+            "02:00:03:00\r\n"
+            "* FROM CLIP NAME: A001C002.mov\r\n"
+            "* SOURCE FILE: A001C002.mov\r\n");
+}
+
+TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
+  // Nine clips in the top folder, one with spaces in its name, then two in a subfolder.
+  for (int i = 1; i <= 8; ++i) clip("C00" + std::to_string(i) + ".mov", "00:00:59;28", 10010);
+  clip("C009 take two.mov", "00:00:59;28", 10010);
+  clip("a_sub/C010.mov", "00:00:59;28", 10010);
+  clip("a_sub/C011.mov", "00:00:59;28", 10010);
+  ProgramRun result = run(clips_.string() + "\nd\n15\n\n");
+  EXPECT_EQ(result.status, 0);
+  std::string list = read_all(list_);
+  EXPECT_TRUE(list.starts_with("\r\nTITLE:   \r\nFCM: DROP FRAME\r\n\r\n000001  C001.mov V"));
+  EXPECT_NE(list.find("000009  C009 take two.mov V     C        00:01:00;15 00:01:09;15 "
+                      "09:00:00;00 09:00:09;00\r\n* FROM CLIP NAME: C009 take two.mov\r\n"
+                      "* SOURCE FILE: C009 take two.mov\r\n"),
+            std::string::npos)
+      << list;
+  EXPECT_NE(list.find("0000010  C010.mov V     C        00:01:00;15 00:01:09;15 10:00:00;00"),
+            std::string::npos);
+  EXPECT_TRUE(
+      list.ends_with("0000011  C011.mov V     C        00:01:00;15 00:01:09;15 "
+                     "11:00:00;00 11:00:09;00\r\n* FROM CLIP NAME: C011.mov\r\n"
+                     "* SOURCE FILE: C011.mov\r\n"));
+}
+
+TEST_F(KestruneMain, ADeclinedOverwriteLeavesTheOldListAlone) {
+  for (std::string answer : {"n", "Y", "YES", ""}) {
+    std::ofstream(list_, std::ios::binary) << "an earlier list";
+    ProgramRun result = run(answer + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output,
+              std::string(kWelcome) + std::string(kOverwrite) + "Exiting Kestrune...\n");
+    EXPECT_EQ(read_all(list_), "an earlier list");
+  }
+}
+
+TEST_F(KestruneMain, AWrongRateStartsANewPassThatAsksToOverwrite) {
+  clip("A.mov", "01:00:00:00", 2000);
+  ProgramRun result = run(clips_.string() + "\nab\nyes\n" + clips_.string() + "\nC\n0\nx\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, std::string(kWelcome) + "Drag and drop folder or enter path\n>>> " +
+                               std::string(kMenu) +
+                               "Type the letter for the correct frame rate.\n" +
+                               std::string(kWelcome) + std::string(kOverwrite) + "Continuing...\n" +
+                               "Drag and drop folder or enter path\n>>> " + std::string(kMenu) +
+                               "Number of frame handles: Working on it...\n"
+                               "Name your sequence\n>>> Your EDL is on your desktop!\n");
+  EXPECT_NE(read_all(list_).find("000001  A.mov V     C        01:00:00:00 01:00:02:00 "
+                                 "01:00:00:00 01:00:02:00\r\n"),
+            std::string::npos);
+}
+
+TEST_F(KestruneMain, AnEmptyFolderAnswerEnds) {
+  ProgramRun result = run("\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            std::string(kWelcome) + "Drag and drop folder or enter path\n>>> Enter folder path\n");
+  EXPECT_TRUE(fs::exists(list_));
+  EXPECT_EQ(read_all(list_), "");
+}
+
+}  // namespace

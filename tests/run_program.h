@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  int status = -1;     // the exit status, or -1 when the program was killed
+  std::string output;  // standard output and standard error, as written
+};
+
+struct ProgramOptions {
+  std::string input;  // the whole of standard input
+  // Variables to set; a variable mapped to nothing is removed from the environment.
+  std::map<std::string, std::optional<std::string>> environment;
+  std::filesystem::path working_folder;  // empty: this process's own
+  std::chrono::seconds timeout{60};      // then the program is killed
+};
+
+// Runs a program from an argument vector and waits for it.
+ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOptions& options);
