@@ -13,3 +13,9 @@ std::optional<std::string> console_read(std::string_view prompt);
 
 // The one-second pause after the program's messages.
 void console_pause();
+
+// True when both input and output are an interactive console, where a line can be rewritten.
+bool console_interactive();
+
+// Shows a progress line in place of the one shown before; an empty line erases it.
+void console_progress(std::string_view line);

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "console.h"
 
 void console_print(std::string_view line) {
@@ -20,4 +22,11 @@ std::optional<std::string> console_read(std::string_view prompt) {
 
 void console_pause() {
   std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+bool console_interactive() { return isatty(0) && isatty(1); }
+
+void console_progress(std::string_view line) {
+  // Back to the start of the line and clear it, then the new text without a line end.
+  std::cout << "\r\x1b[2K" << line << std::flush;
 }
