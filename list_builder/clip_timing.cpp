@@ -13,11 +13,13 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
     timing.issue = ClipIssue::no_length;
     return timing;
   }
+  Timecode zero = *timecode_from_text(rate, "00:00:00:00");
+  timing.frames = (*duration - zero).number;
   auto startTC =
       tags.start ? timecode_from_text(rate, *tags.start) : std::unexpected(std::string());
   if (!startTC) {
     timing.issue = tags.start ? ClipIssue::bad_start : ClipIssue::no_start;
-    startTC = timecode_from_text(rate, "00:00:00:00");
+    startTC = zero;
   }
   Timecode endTC = *startTC + *duration;
   Timecode newStartTC = *startTC + (handles - 1);

@@ -38,6 +38,7 @@ enum class ClipIssue {
 struct ClipTiming {
   std::optional<EventTimes> times;  // missing when the clip gets no event
   ClipIssue issue = ClipIssue::none;
+  std::int64_t frames = 0;  // the clip's length, where it has one
 };
 
 // The event of clip number `clip_num` from its tags, the source points moved in by the handles.

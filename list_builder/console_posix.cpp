@@ -1,9 +1,9 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "console.h"
 
@@ -24,7 +24,9 @@ void console_pause() {
   std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
-bool console_interactive() { return isatty(0) && isatty(1); }
+bool console_interactive() {
+  return isatty(0) && isatty(1);
+}
 
 void console_progress(std::string_view line) {
   // Back to the start of the line and clear it, then the new text without a line end.

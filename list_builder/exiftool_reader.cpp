@@ -70,6 +70,19 @@ std::expected<std::optional<std::string>, std::string> ExifToolReader::read_tag(
   }
 }
 
+std::expected<std::string, std::string> ExifToolReader::version() {
+  if (!child_.write("-ver\n-execute\n")) return std::unexpected("it does not take requests");
+  std::string version;
+  for (;;) {
+    std::optional<std::string> line = child_.read_line();
+    if (!line) return std::unexpected("it ended without answering");
+    if (*line == kReady) break;
+    version = *line;
+  }
+  if (version.empty()) return std::unexpected("it gave no version");
+  return version;
+}
+
 void ExifToolReader::close() {
   if (!std::exchange(open_, false)) return;
   child_.write("-stay_open\nFalse\n");

@@ -30,6 +30,9 @@ class ExifToolReader {
   std::expected<std::optional<std::string>, std::string> read_tag(
       std::string_view tag, const std::filesystem::path& file);
 
+  // ExifTool's version number: an answer shows that it runs.
+  std::expected<std::string, std::string> version();
+
   // Ends the ExifTool process. ExifTool waits for more requests even once its input has ended,
   // so it has to be told to stop.
   void close();

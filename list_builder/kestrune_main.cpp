@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "answers.h"
 #include "clip_timing.h"
 #include "console.h"
 #include "desktop.h"
 #include "exiftool_reader.h"
 #include "list_file.h"
+#include "list_text.h"
 #include "path_text.h"
 #include "walk.h"
 
@@ -20,6 +23,9 @@ namespace {
 // Set once a drop-frame rate has been chosen; the list's FCM line follows it.
 bool dropFrame = false;
 
+// Clips from this one on wrap past 24 hours on the record side.
+constexpr std::int64_t kFirstWrappedClip = 24;
+
 [[noreturn]] void end_program(int status) {
   std::exit(status);
 }
@@ -29,46 +35,172 @@ bool dropFrame = false;
   end_program(1);
 }
 
+std::string in_quotes(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
 std::string read_answer(std::string_view prompt) {
   std::optional<std::string> answer = console_read(prompt);
-  if (!answer) fail("The input has ended, so Kestrune stops here.");
+  if (!answer) {
+    console_print("");
+    fail("The input has ended, so Kestrune stops here without finishing the list.");
+  }
   return *answer;
 }
 
-// The rate text of a menu answer: a letter from A to H, in either case.
-const FrameRate* menu_rate(std::string answer) {
-  bool letters = !answer.empty();
-  for (char c : answer) letters = letters && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-  if (letters)
-    for (char& c : answer) c = static_cast<char>(c | 0x20);
-  static constexpr std::string_view kRates[] = {"23.98", "24", "25",    "29.97",
-                                                "30",    "50", "59.94", "60"};
-  if (answer.size() != 1 || answer[0] < 'a' || answer[0] > 'h') return nullptr;
-  return frame_rate(kRates[answer[0] - 'a']);
+// The list's text for a name, and a word to the user when the list cannot hold it whole.
+std::string list_name(const std::string& name, std::string& notice) {
+  ListText text = list_text(name);
+  if (!text.whole)
+    notice = "The list cannot hold every character of " + in_quotes(name) +
+             ", so it has a ? for each one it cannot hold.";
+  return text.bytes;
 }
 
 [[noreturn]] void title_edl(const fs::path& list) {
   console_print("Name your sequence");
-  std::string seq = read_answer(">>> ");
-  if (auto titled = title_list(list, seq, dropFrame); !titled) fail(titled.error());
+  std::string notice;
+  std::string seq = list_name(read_answer(">>> "), notice);
+  if (!notice.empty()) console_print(notice);
+  if (auto titled = title_list(list, seq, dropFrame); !titled)
+    fail("Kestrune could not title the list " + titled.error() +
+         ". The events are still in it, untitled.");
   console_print("Your EDL is on your desktop!");
   end_program(0);
 }
 
-// The event of one clip, from its tags as ExifTool reads them.
-ClipTiming time_clip(const fs::path& clip, const FrameRate& rate, Timecode handles,
-                     std::int64_t clip_num) {
-  auto reader = ExifToolReader::open(exiftool_place().program);
-  if (!reader) return {};
+// Stops the run, before any clip is read, when ExifTool cannot be started or does not answer.
+void ensure_exiftool_runs() {
+  ExifToolPlace place = exiftool_place();
+  auto reader = ExifToolReader::open(place.program);
+  auto version = reader ? reader->version() : std::unexpected(reader.error());
+  if (!version)
+    fail("Kestrune cannot run ExifTool, which it looked for as " + place.looked_for + " (" +
+         version.error() + "). " + place.remedy);
+}
+
+// Asks for the folder until the answer names one; an empty answer ends the program.
+fs::path ask_folder() {
+  // POSIX shells escape the spaces of a dropped path with backslashes; Windows paths are made
+  // of backslashes.
+  constexpr bool backslash_escapes = fs::path::preferred_separator == '/';
+  for (;;) {
+    console_print("Drag and drop folder or enter path");
+    std::string dir = read_answer(">>> ");
+    if (dir.empty()) {
+      console_print("Enter folder path");
+      end_program(0);
+    }
+    if (auto folder = folder_from_answer(dir, backslash_escapes)) return *folder;
+    console_print("Kestrune cannot find the folder " + in_quotes(dir) +
+                  ". Check the path and try again.");
+  }
+}
+
+Timecode ask_handles(const FrameRate& rate, std::string& answer) {
+  for (;;) {
+    answer = read_answer("Number of frame handles: ");
+    auto handles = make_handles(rate, answer);
+    if (handles) return *handles;
+    console_print("Type the number of frame handles as a whole number of frames, such as 12.");
+  }
+}
+
+// What the user is told about a clip that was left out or read with a guess.
+std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
+                        std::string_view handles) {
+  switch (timing.issue) {
+    case ClipIssue::no_length:
+      return "Left out " + in_quotes(name) +
+             ": ExifTool found no duration in it, so it is no clip.";
+    case ClipIssue::too_short:
+      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
+             " frames long, too short for " + std::string(handles) + " frame handles at both ends.";
+    case ClipIssue::no_start:
+      return in_quotes(name) + " has no start timecode, so its event starts at 00:00:00:00.";
+    case ClipIssue::bad_start:
+      return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
+             "), so its event starts at 00:00:00:00.";
+    case ClipIssue::none:
+      break;
+  }
+  return "";
+}
+
+// Reads a clip's two tags with an ExifTool process of its own.
+ClipTags read_clip_tags(const fs::path& clip) {
   ClipTags tags;
+  auto reader = ExifToolReader::open(exiftool_place().program);
+  if (!reader) return tags;
   if (auto start = reader->read_tag("StartTimecodeTimeValue", clip)) tags.start = *start;
   if (auto duration = reader->read_tag("Duration", clip)) tags.duration = *duration;
   reader->close();
-  return clip_times(tags, rate, handles, clip_num);
+  return tags;
+}
+
+struct WalkSettings {
+  const FrameRate* rate;
+  Timecode handles;
+  std::string handles_answer;
+};
+
+// Appends an event for every clip below the folder and gives the number of clips listed.
+std::int64_t list_clips(const fs::path& folder, const fs::path& list, const WalkSettings& run) {
+  std::vector<FoundFile> files = walk_folder(folder);
+  // A progress line, only where a person watches a console, erased before every notice.
+  bool progress = console_interactive();
+  auto tell = [progress](const std::string& notice) {
+    if (notice.empty()) return;
+    if (progress) console_progress("");
+    console_print(notice);
+  };
+  std::int64_t clip_num = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string shown = path_text(files[i].path.lexically_relative(folder));
+    if (progress)
+      console_progress("Reading clip " + std::to_string(i + 1) + " of " +
+                       std::to_string(files.size()) + ": " + shown);
+    ClipTags tags = read_clip_tags(files[i].path);
+    ClipTiming timing = clip_times(tags, *run.rate, run.handles, clip_num + 1);
+    tell(clip_notice(timing, shown, tags.start.value_or(""), run.handles_answer));
+    if (!timing.times) continue;
+    ++clip_num;
+    std::string notice;
+    std::string name = list_name(path_text(files[i].name), notice);
+    tell(notice);
+    if (auto appended = append_event(list, event_block(clip_num, name, *timing.times)); !appended)
+      fail("Kestrune cannot write its list " + appended.error() + ".");
+  }
+  if (progress) console_progress("");
+  return clip_num;
+}
+
+// Readies the list file: a new, empty one, or nothing when the user keeps the old one.
+void prepare_list(const fs::path& list) {
+  if (!list_file_exists(list)) {
+    if (auto created = create_empty_list(list); !created)
+      fail("Kestrune cannot write its list " + created.error() + ".");
+    return;
+  }
+  console_print(
+      "You already have kestrune.edl on your desktop. This script will overwrite that file. "
+      "Do you want to continue? y/n");
+  std::string choice = read_answer(">>> ");
+  if (choice != "y" && choice != "yes") {
+    console_print("Exiting Kestrune...");
+    console_pause();
+    end_program(0);
+  }
+  std::error_code error;
+  fs::remove(list, error);
+  if (auto created = create_empty_list(list); error || !created)
+    fail("Kestrune cannot write its list " + created.error() + ".");
+  console_print("Continuing...");
+  console_pause();
 }
 
 // One pass of the dialogue; false when a wrong menu answer asks for a new pass.
-bool dialogue_pass() {
+bool dialogue_pass(bool first_pass) {
   auto desktop = desktop_folder();
   if (!desktop) fail("Kestrune cannot find your Desktop: " + desktop.error() + ".");
   fs::path list = list_file_location(*desktop);
@@ -77,33 +209,10 @@ bool dialogue_pass() {
       "This script will generate an EDL of all the shots in your directory with new start and "
       "end timecodes based on the number of frame handles.");
   console_pause();
+  if (first_pass) ensure_exiftool_runs();
+  prepare_list(list);
 
-  if (list_file_exists(list)) {
-    console_print(
-        "You already have kestrune.edl on your desktop. This script will overwrite that file. "
-        "Do you want to continue? y/n");
-    std::string choice = read_answer(">>> ");
-    if (choice != "y" && choice != "yes") {
-      console_print("Exiting Kestrune...");
-      console_pause();
-      end_program(0);
-    }
-    std::error_code ignored;
-    fs::remove(list, ignored);
-    if (auto created = create_empty_list(list); !created) fail(created.error());
-    console_print("Continuing...");
-    console_pause();
-  } else if (auto created = create_empty_list(list); !created) {
-    fail(created.error());
-  }
-
-  console_print("Drag and drop folder or enter path");
-  std::string dir = read_answer(">>> ");
-  if (dir.empty()) {
-    console_print("Enter folder path");
-    end_program(0);
-  }
-
+  fs::path folder = ask_folder();
   const FrameRate* rate = menu_rate(read_answer(
       "Select Frame Rate:\nA. 23.98\nB. 24\nC. 25\nD. 29.97\nE. 30\nF. 50\nG. 59.94\nH. 60\n>>> "));
   if (rate == nullptr) {
@@ -112,24 +221,23 @@ bool dialogue_pass() {
     return false;
   }
   if (rate->drop) dropFrame = true;
+  std::string handles_answer;
+  Timecode handles = ask_handles(*rate, handles_answer);
 
-  auto handles = make_handles(*rate, read_answer("Number of frame handles: "));
-  if (!handles) fail("The number of frame handles must be a whole number.");
-
-  std::int64_t clip_num = 0;
   console_print("Working on it...");
-  for (const FoundFile& file : walk_folder(path_from_text(dir))) {
-    ClipTiming timing = time_clip(file.path, *rate, *handles, clip_num + 1);
-    if (!timing.times) continue;
-    ++clip_num;
-    std::string block = event_block(clip_num, path_text(file.name), *timing.times);
-    if (auto appended = append_event(list, block); !appended) fail(appended.error());
-  }
+  std::int64_t clips = list_clips(folder, list, {rate, handles, handles_answer});
+  if (clips == 0)
+    console_print("No clips were found in " + in_quotes(path_text(folder)) +
+                  ", so the list has no events.");
+  if (clips >= kFirstWrappedClip)
+    console_print("The list has " + std::to_string(clips) +
+                  " clips: from the 24th on, the record timecode wraps past 24 hours and starts "
+                  "again at 00:00:00:00, so those events overlap earlier ones.");
   title_edl(list);
 }
 
 void kestrune() {
-  while (!dialogue_pass()) {
+  for (bool first_pass = true; !dialogue_pass(first_pass); first_pass = false) {
   }
 }
 

@@ -1,0 +1,55 @@
+#include "answers.h"
+
+#include <array>
+#include <string>
+#include <system_error>
+
+#include "path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_folder(const std::string& text) {
+  std::error_code error;
+  return !text.empty() && fs::is_directory(path_from_text(text), error);
+}
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+const FrameRate* menu_rate(std::string_view answer) {
+  static constexpr std::array<std::string_view, 8> kRates{"23.98", "24", "25",    "29.97",
+                                                          "30",    "50", "59.94", "60"};
+  if (answer.size() != 1) return nullptr;
+  char letter = answer[0];
+  if (letter >= 'A' && letter <= 'H') letter = static_cast<char>(letter - 'A' + 'a');
+  if (letter < 'a' || letter > 'h') return nullptr;
+  return frame_rate(kRates[static_cast<std::size_t>(letter - 'a')]);
+}
+
+std::optional<fs::path> folder_from_answer(std::string_view answer, bool backslash_escapes) {
+  std::string typed(answer);
+  if (is_folder(typed)) return path_from_text(typed);
+
+  while (!answer.empty() && is_space(answer.front())) answer.remove_prefix(1);
+  while (!answer.empty() && is_space(answer.back())) answer.remove_suffix(1);
+  std::string cleaned;
+  bool quoted = answer.size() >= 2 && (answer.front() == '"' || answer.front() == '\'') &&
+                answer.back() == answer.front();
+  if (quoted) {
+    cleaned = answer.substr(1, answer.size() - 2);
+  } else if (backslash_escapes) {
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+      if (answer[i] == '\\' && i + 1 < answer.size()) ++i;
+      cleaned += answer[i];
+    }
+  } else {
+    cleaned = answer;
+  }
+  if (is_folder(cleaned)) return path_from_text(cleaned);
+  return std::nullopt;
+}

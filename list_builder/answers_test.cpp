@@ -1,0 +1,72 @@
+#include "answers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(MenuRate, TakesOneLetterInEitherCase) {
+  struct Case {
+    std::string_view answer;
+    const char* rate;  // nullptr: a new pass
+  } cases[] = {
+      {"A", "23.98"},  {"a", "23.98"},     {"b", "24"},     {"C", "25"},     {"d", "29.97"},
+      {"e", "30"},     {"F", "50"},        {"g", "59.94"},  {"H", "60"},     {"h", "60"},
+      {"ab", nullptr}, {"1", nullptr},     {" a", nullptr}, {"a ", nullptr}, {"", nullptr},
+      {"i", nullptr},  {"23.98", nullptr}, {"@", nullptr},
+  };
+  for (const Case& c : cases) {
+    const FrameRate* rate = menu_rate(c.answer);
+    if (c.rate == nullptr)
+      EXPECT_EQ(rate, nullptr) << '"' << c.answer << '"';
+    else
+      EXPECT_EQ(rate ? rate->text : "none", c.rate) << '"' << c.answer << '"';
+  }
+}
+
+class FolderAnswer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("kestrune_answers_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "Day 1 clips");
+    fs::create_directories(root_ / "it's");
+    fs::create_directories(root_ / "plain");
+    std::ofstream(root_ / "file.mov") << "x";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_;
+};
+
+TEST_F(FolderAnswer, TakesDroppedPathsAsTerminalsWriteThem) {
+  std::string spaced = (root_ / "Day 1 clips").string();
+  std::string escaped = root_.string() + "/Day\\ 1\\ clips";
+  struct Case {
+    std::string answer;
+    bool backslash_escapes;
+    std::optional<fs::path> folder;
+  } cases[] = {
+      {spaced, true, root_ / "Day 1 clips"},
+      {"\"" + spaced + "\"", false, root_ / "Day 1 clips"},  // a Windows console's drop
+      {"'" + spaced + "' ", true, root_ / "Day 1 clips"},    // a Linux terminal's
+      {escaped + " ", true, root_ / "Day 1 clips"},          // macOS Terminal's
+      {escaped, false, std::nullopt},                        // no escapes on Windows
+      {"  " + (root_ / "plain").string() + "\t", false, root_ / "plain"},
+      {(root_ / "it's").string(), true, root_ / "it's"},
+      {"\"" + spaced + "'", true, std::nullopt},  // quotes that do not match
+      {(root_ / "file.mov").string(), true, std::nullopt},
+      {(root_ / "missing").string(), true, std::nullopt},
+      {" ", true, std::nullopt},
+      {"\"\"", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(folder_from_answer(c.answer, c.backslash_escapes), c.folder);
+  }
+}
+
+}  // namespace
