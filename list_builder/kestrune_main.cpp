@@ -48,10 +48,19 @@ std::string read_answer(std::string_view prompt) {
   return *answer;
 }
 
-// The list's text for a name, and a word to the user when the list cannot hold it whole.
+// The list's text for a name, and a word to the user when the list cannot hold it whole. Line
+// breaks and other control characters would break the list's lines, so they become '?' too.
 std::string list_name(const std::string& name, std::string& notice) {
-  ListText text = list_text(name);
-  if (!text.whole)
+  std::string printable = name;
+  bool whole = true;
+  for (char& c : printable) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      c = '?';
+      whole = false;
+    }
+  }
+  ListText text = list_text(printable);
+  if (!whole || !text.whole)
     notice = "The list cannot hold every character of " + in_quotes(name) +
              ", so it has a ? for each one it cannot hold.";
   return text.bytes;

@@ -1,0 +1,28 @@
+#define WIN32_LEAN_AND_MEAN
+#include <knownfolders.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include "desktop.h"
+#include "windows_text.h"
+
+std::expected<std::filesystem::path, std::string> desktop_folder() {
+  // The shell knows where the Desktop really is: Windows 11 moves it into OneDrive on most
+  // installs, and a list left in the profile's own Desktop folder would not be on the screen.
+  wchar_t* shell_desktop = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &shell_desktop);
+  if (SUCCEEDED(result)) {
+    std::filesystem::path desktop(shell_desktop);
+    CoTaskMemFree(shell_desktop);
+    return desktop;
+  }
+  CoTaskMemFree(shell_desktop);
+  const DWORD size = GetEnvironmentVariableW(L"USERPROFILE", nullptr, 0);
+  std::wstring profile(size, L'\0');
+  if (size > 1 && GetEnvironmentVariableW(L"USERPROFILE", profile.data(), size) == size - 1) {
+    profile.pop_back();
+    return std::filesystem::path(profile) / L"Desktop";
+  }
+  return std::unexpected(windows_error("SHGetKnownFolderPath", static_cast<unsigned long>(result)) +
+                         ", and USERPROFILE is not set");
+}

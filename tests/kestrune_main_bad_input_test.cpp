@@ -1,0 +1,358 @@
+// kestrune_main given bad folders, files, answers and surroundings, run end to end: it says
+// what went wrong in plain words, ends with status 1 where it cannot go on, and never loses a
+// list or claims success for a list that lost clips.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "clip_fixture.h"
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+struct Scene {
+  fs::path root, clips, profile, desktop, list;
+
+  void clip(const fs::path& relative, const std::optional<std::string>& start,
+            std::uint32_t milliseconds) const {
+    fs::create_directories((clips / relative).parent_path());
+    write_clip(clips / relative, 1000, milliseconds, start);
+  }
+  void text_file(const fs::path& relative, const std::string& content) const {
+    fs::create_directories((clips / relative).parent_path());
+    std::ofstream(clips / relative, std::ios::binary) << content;
+  }
+};
+
+struct BadInputCase {
+  std::string name;
+  std::function<void(const Scene&)> setup;
+  std::function<std::string(const Scene&)> answers;
+  int status;
+  // Lines the run must print, in this order.
+  std::function<std::vector<std::string>(const Scene&)> said;
+  std::function<void(const Scene&, const std::string& output)> check;
+  // Changes to the program's environment.
+  std::function<void(const Scene&, ProgramOptions&)> environment = nullptr;
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class KestruneMainBadInput : public ::testing::TestWithParam<BadInputCase> {
+ protected:
+  void SetUp() override {
+    scene_.root = fs::temp_directory_path() /
+                  ("kestrune_bad_" + std::to_string(getpid()) + "_" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(scene_.root);
+    scene_.clips = scene_.root / "clips";
+    scene_.profile = scene_.root / "profile";
+    scene_.desktop = scene_.profile / "Desktop";
+    scene_.list = scene_.desktop / "kestrune.edl";
+    fs::create_directories(scene_.clips);
+    fs::create_directories(scene_.desktop);
+  }
+  void TearDown() override { fs::remove_all(scene_.root); }
+
+  Scene scene_;
+};
+
+TEST_P(KestruneMainBadInput, SaysWhatWentWrong) {
+  const BadInputCase& c = GetParam();
+  if (c.setup) c.setup(scene_);
+  ProgramOptions options;
+  options.input = c.answers(scene_);
+  options.environment["USERPROFILE"] = scene_.profile.string();
+  options.working_folder = scene_.root;
+  if (c.environment) c.environment(scene_, options);
+  ProgramRun run = run_program({KESTRUNE_MAIN}, options);
+  EXPECT_EQ(run.status, c.status) << run.output;
+  std::size_t at = 0;
+  for (const std::string& line : c.said(scene_)) {
+    std::size_t found = run.output.find(line + "\n", at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
+                                        << run.output;
+    at = found + line.size();
+  }
+  if (c.check) c.check(scene_, run.output);
+}
+
+std::string folder(const Scene& s) {
+  return s.clips.string();
+}
+
+// Three clips of 2 s, with a name and start timecode each.
+void three_clips(const Scene& s) {
+  s.clip("A.mov", "01:00:00:00", 2000);
+  s.clip("B.mov", "02:00:00:00", 2000);
+  s.clip("C.mov", "03:00:00:00", 2000);
+}
+
+std::string event_of(const Scene& s, std::string_view number_and_name) {
+  std::string list = read_all(s.list);
+  std::size_t at = list.find(std::string(number_and_name) + " V ");
+  return at == std::string::npos ? "" : list.substr(at, list.find("\r\n", at) - at);
+}
+
+const BadInputCase kCases[] = {
+    {"FolderInDoubleQuotesWithSpaces",
+     [](const Scene& s) { s.clip("Day 1/A.mov", "01:00:00:00", 2000); },
+     [](const Scene& s) { return "\"" + (s.clips / "Day 1").string() + "\"\nc\n0\nx\n"; }, 0,
+     [](const Scene&) { return std::vector<std::string>{"Your EDL is on your desktop!"}; },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(event_of(s, "000001  A.mov"),
+                 "000001  A.mov V     C        01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00");
+     }},
+    {"FolderNotFoundIsAskedForAgain", three_clips,
+     [](const Scene& s) {
+       return (s.clips / "nowhere").string() + "\n" + folder(s) + "\nc\n0\nx\n";
+     },
+     0,
+     [](const Scene& s) {
+       return std::vector<std::string>{
+           "Kestrune cannot find the folder \"" + (s.clips / "nowhere").string() +
+               "\". Check the path and try again.",
+           "Drag and drop folder or enter path", "Your EDL is on your desktop!"};
+     },
+     [](const Scene& s, const std::string&) { EXPECT_NE(event_of(s, "000003  C.mov"), ""); }},
+    {"AFileIsNoFolder", three_clips,
+     [](const Scene& s) { return (s.clips / "A.mov").string() + "\n\n"; }, 0,
+     [](const Scene& s) {
+       return std::vector<std::string>{"Kestrune cannot find the folder \"" +
+                                           (s.clips / "A.mov").string() +
+                                           "\". Check the path and try again.",
+                                       ">>> Enter folder path"};
+     },
+     nullptr},
+    {"NonMediaFilesAreLeftOutAndTakeNoClipNumber",
+     [](const Scene& s) {
+       three_clips(s);
+       s.text_file("B.txt", "notes from the set");
+       s.text_file(".DS_Store", "");
+       s.text_file("sub/A.xml", "<xml/>");
+       s.clip("sub/D.mov", "04:00:00:00", 2000);
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "Working on it...",
+           "Left out \".DS_Store\": ExifTool found no duration in it, so it is no clip.",
+           "Left out \"B.txt\": ExifTool found no duration in it, so it is no clip.",
+           "Left out \"sub/A.xml\": ExifTool found no duration in it, so it is no clip.",
+           "Name your sequence"};
+     },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(event_of(s, "000003  C.mov"),
+                 "000003  C.mov V     C        03:00:00:00 03:00:02:00 03:00:00:00 03:00:02:00");
+       EXPECT_EQ(event_of(s, "000004  D.mov"),
+                 "000004  D.mov V     C        04:00:00:00 04:00:02:00 04:00:00:00 04:00:02:00");
+       EXPECT_EQ(read_all(s.list).find(".txt"), std::string::npos);
+     }},
+    {"ClipsNoLongerThanBothHandlesAreLeftOut",
+     [](const Scene& s) {
+       s.clip("A.mov", "01:00:00:00", 2000);  // 50 frames at 25
+       s.clip("B.mov", "01:00:00:00", 1000);  // 25 frames: one is left
+       s.clip("C.mov", "01:00:00:00", 960);   // 24 frames: none
+       s.clip("D.mov", "01:00:00:00", 400);
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n12\nx\n"; }, 0,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "Left out \"C.mov\": it is 24 frames long, too short for 12 frame handles at both "
+           "ends.",
+           "Left out \"D.mov\": it is 10 frames long, too short for 12 frame handles at both "
+           "ends."};
+     },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(event_of(s, "000001  A.mov"),
+                 "000001  A.mov V     C        01:00:00:12 01:00:01:13 01:00:00:00 01:00:01:01");
+       EXPECT_EQ(event_of(s, "000002  B.mov"),
+                 "000002  B.mov V     C        01:00:00:12 01:00:00:13 02:00:00:00 02:00:00:01");
+       EXPECT_EQ(read_all(s.list).find("000003"), std::string::npos);
+     }},
+    {"AClipWithoutAStartTimecodeStartsAtZero",
+     [](const Scene& s) {
+       s.clip("phone.mov", std::nullopt, 2000);
+       s.clip("odd.mov", "noon", 2000);
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "\"odd.mov\" has a start timecode Kestrune cannot read (\"noon\"), so its event "
+           "starts at 00:00:00:00.",
+           "\"phone.mov\" has no start timecode, so its event starts at 00:00:00:00."};
+     },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(event_of(s, "000002  phone.mov"),
+                 "000002  phone.mov V     C        00:00:00:00 00:00:02:00 02:00:00:00 "
+                 "02:00:02:00");
+     }},
+    {"AFolderWithNoClipsGivesAnEmptyTitledList",
+     [](const Scene& s) { s.text_file("readme.txt", "no clips here"); },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nEmpty\n"; }, 0,
+     [](const Scene& s) {
+       return std::vector<std::string>{
+           "No clips were found in \"" + s.clips.string() + "\", so the list has no events.",
+           "Name your sequence", ">>> Your EDL is on your desktop!"};
+     },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(read_all(s.list), "\r\nTITLE:   Empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
+     }},
+    {"HandlesThatAreNoWholeNumberAreAskedForAgain", three_clips,
+     [](const Scene& s) { return folder(s) + "\nc\n\nabc\n-3\n1.5\n 2\n2\nx\n"; }, 0,
+     [](const Scene&) {
+       std::string again =
+           "Type the number of frame handles as a whole number of frames, such as 12.";
+       return std::vector<std::string>{
+           "Number of frame handles: " + again,        again, again, again, again,
+           "Number of frame handles: Working on it..."};
+     },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(event_of(s, "000001  A.mov"),
+                 "000001  A.mov V     C        01:00:00:02 01:00:01:23 01:00:00:00 01:00:01:21");
+     }},
+    {"TwentyFourClipsWarnOfTheWrap",
+     [](const Scene& s) {
+       for (int i = 10; i < 34; ++i) s.clip("C" + std::to_string(i) + ".mov", "01:00:00:00", 1000);
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "The list has 24 clips: from the 24th on, the record timecode wraps past 24 hours "
+           "and starts again at 00:00:00:00, so those events overlap earlier ones.",
+           "Name your sequence"};
+     },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(event_of(s, "0000023  C32.mov"),
+                 "0000023  C32.mov V     C        01:00:00:00 01:00:01:00 23:00:00:00 23:00:01:00");
+       EXPECT_EQ(event_of(s, "0000024  C33.mov"),
+                 "0000024  C33.mov V     C        01:00:00:00 01:00:01:00 00:00:00:00 00:00:01:00");
+     }},
+    {"NamesAreReadAsNamesAndNothingElse",
+     [](const Scene& s) {
+       for (std::string name : {"-all=.mov", "$(touch pwned).mov", "`touch pwned`.mov",
+                                "a;b&c'd\".mov", "new\nline.mov", "-ver"})
+         s.clip(name, "01:00:00:00", 1000);
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "The list cannot hold every character of \"new\nline.mov\", so it has a ? for each "
+           "one it cannot hold.",
+           "Your EDL is on your desktop!"};
+     },
+     [](const Scene& s, const std::string&) {
+       std::string list = read_all(s.list);
+       for (std::string name :
+            {"$(touch pwned).mov", "-all=.mov", "-ver", "`touch pwned`.mov", "a;b&c'd\".mov"})
+         EXPECT_NE(list.find("* SOURCE FILE: " + name + "\r\n"), std::string::npos) << name;
+       // A line break would break the list's lines.
+       EXPECT_NE(list.find("000006  new?line.mov V     C        01:00:00:00 01:00:01:00"),
+                 std::string::npos);
+       EXPECT_FALSE(fs::exists(s.root / "pwned"));
+       EXPECT_FALSE(fs::exists(s.clips / "pwned"));
+       Scene untouched = s;
+       untouched.clips = s.root / "untouched";
+       untouched.clip("-all=.mov", "01:00:00:00", 1000);
+       EXPECT_EQ(read_all(s.clips / "-all=.mov"), read_all(untouched.clips / "-all=.mov"));
+     }},
+    {"EndOfInputAtTheOverwriteQuestionKeepsTheOldList",
+     [](const Scene& s) { std::ofstream(s.list) << "an earlier list"; },
+     [](const Scene&) { return std::string(); }, 1,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "The input has ended, so Kestrune stops here without finishing the list."};
+     },
+     [](const Scene& s, const std::string&) { EXPECT_EQ(read_all(s.list), "an earlier list"); }},
+    {"EndOfInputAtTheMenu", three_clips, [](const Scene& s) { return folder(s) + "\n"; }, 1,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "The input has ended, so Kestrune stops here without finishing the list."};
+     },
+     nullptr},
+    {"EndOfInputAtTheSequenceNameLeavesTheListUntitled", three_clips,
+     [](const Scene& s) { return folder(s) + "\nc\n0\n"; }, 1,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "Name your sequence",
+           "The input has ended, so Kestrune stops here without finishing the list."};
+     },
+     [](const Scene& s, const std::string& output) {
+       EXPECT_EQ(output.find("Your EDL is on your desktop!"), std::string::npos);
+       EXPECT_TRUE(read_all(s.list).starts_with("\r\n000001  A.mov V"));
+     }},
+    {"NoExifToolStopsBeforeTheListIsTouched",
+     [](const Scene& s) { std::ofstream(s.list) << "an earlier list"; },
+     [](const Scene& s) { return "y\n" + folder(s) + "\nc\n0\nx\n"; }, 1,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH "
+           "(posix_spawnp: No such file or directory). Install ExifTool with your package "
+           "manager (for example \"apt install libimage-exiftool-perl\" or \"brew install "
+           "exiftool\") and run Kestrune again."};
+     },
+     [](const Scene& s, const std::string&) { EXPECT_EQ(read_all(s.list), "an earlier list"); },
+     [](const Scene& s, ProgramOptions& options) {
+       options.environment["PATH"] = (s.root / "empty").string();
+     }},
+    {"AnExifToolThatEndsAtOnceIsNoExifTool", nullptr,
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 1,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (it "
+           "ended without answering). Install ExifTool with your package manager (for example "
+           "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run "
+           "Kestrune again."};
+     },
+     nullptr,
+     [](const Scene& s, ProgramOptions& options) {
+       fs::create_directories(s.root / "bin");
+       std::ofstream(s.root / "bin" / "exiftool") << "#!/bin/sh\nexit 1\n";
+       fs::permissions(s.root / "bin" / "exiftool", fs::perms::owner_all);
+       options.environment["PATH"] = (s.root / "bin").string();
+     }},
+    {"NoProfileFolderIsNamed", nullptr, [](const Scene&) { return std::string(); }, 1,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "Kestrune cannot find your Desktop: neither USERPROFILE nor HOME is set."};
+     },
+     nullptr,
+     [](const Scene&, ProgramOptions& options) {
+       options.environment["USERPROFILE"] = std::nullopt;
+       options.environment["HOME"] = std::nullopt;
+     }},
+    {"NoDesktopFolderIsNamed", [](const Scene& s) { fs::remove(s.desktop); },
+     [](const Scene&) { return std::string(); }, 1,
+     [](const Scene& s) {
+       return std::vector<std::string>{"Kestrune cannot write its list " +
+                                       (s.desktop / "kestrune.edl").string() +
+                                       ": No such file or directory."};
+     },
+     nullptr},
+    {"AFolderWhereTheListShouldBeIsNamed", [](const Scene& s) { fs::create_directory(s.list); },
+     [](const Scene&) { return std::string(); }, 1,
+     [](const Scene& s) {
+       return std::vector<std::string>{"Kestrune cannot write its list " + s.list.string() +
+                                       ": Is a directory."};
+     },
+     [](const Scene& s, const std::string&) { EXPECT_TRUE(fs::is_directory(s.list)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KestruneMainBadInput, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
