@@ -36,7 +36,7 @@ fs::path exiftool_on_path() {
 
 ExifToolPlace exiftool_place() {
   ExifToolPlace place{fs::path(L"C:\\exiftool\\exiftool.exe"),
-                      "C:\\exiftool\\exiftool.exe and on your PATH",
+                      "C:\\exiftool\\exiftool.exe and as exiftool.exe on your PATH",
                       "Run kestrune_install from the folder where you downloaded Kestrune, then "
                       "run Kestrune again."};
   // A user who installed ExifTool another way has it on PATH; what stands at the fixed place

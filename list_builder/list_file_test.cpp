@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+
+#include "read_file.h"
 
 namespace fs = std::filesystem;
 
@@ -14,13 +15,6 @@ EventTimes times_24(std::string_view in, std::string_view out, std::string_view 
   const FrameRate& rate = *frame_rate("24");
   return {*timecode_from_text(rate, in), *timecode_from_text(rate, out),
           *timecode_from_text(rate, rec_in), *timecode_from_text(rate, rec_out)};
-}
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 class ListFile : public ::testing::Test {
@@ -60,7 +54,7 @@ TEST_F(ListFile, OneClipGivesSevenLinesEndingInCrLf) {
   EventTimes t = times_24("01:00:00:12", "01:00:09:12", "01:00:00:00", "01:00:09:00");
   ASSERT_TRUE(append_event(list_, event_block(1, "clip.mov", t)));
   ASSERT_TRUE(title_list(list_, "", false));
-  EXPECT_EQ(read_all(list_),
+  EXPECT_EQ(read_file(list_),
             "\r\n"
             "TITLE:   \r\n"
             "FCM: NON-DROP FRAME\r\n"
@@ -78,7 +72,7 @@ TEST_F(ListFile, EventsAreSeparatedByAnEmptyLine) {
   ASSERT_TRUE(append_event(list_, event_block(1, "a", t)));
   ASSERT_TRUE(append_event(list_, event_block(2, "b", t)));
   ASSERT_TRUE(title_list(list_, "  Day 3  ", true));
-  std::string content = read_all(list_);
+  std::string content = read_file(list_);
   EXPECT_TRUE(content.starts_with("\r\nTITLE:     Day 3  \r\nFCM: DROP FRAME\r\n\r\n000001  a V"));
   EXPECT_NE(content.find("* SOURCE FILE: a\r\n\r\n000002  b V"), std::string::npos);
   EXPECT_TRUE(content.ends_with("* SOURCE FILE: b\r\n"));
@@ -87,13 +81,13 @@ TEST_F(ListFile, EventsAreSeparatedByAnEmptyLine) {
 TEST_F(ListFile, AListWithNoEventsIsTitledWithTheHeaderAlone) {
   ASSERT_TRUE(create_empty_list(list_));
   ASSERT_TRUE(title_list(list_, "empty", false));
-  EXPECT_EQ(read_all(list_), "\r\nTITLE:   empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
+  EXPECT_EQ(read_file(list_), "\r\nTITLE:   empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
 }
 
 TEST_F(ListFile, TitlingReadsAnyLineEndAndWritesCrLf) {
   std::ofstream(list_, std::ios::binary) << "\nline one\rline two\r\nline three\n";
   ASSERT_TRUE(title_list(list_, "x", false));
-  EXPECT_EQ(read_all(list_),
+  EXPECT_EQ(read_file(list_),
             "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\nline one\r\nline two\r\nline three\r\n");
 }
 
@@ -101,7 +95,7 @@ TEST_F(ListFile, CreatingEmptyCutsAnOldList) {
   std::ofstream(list_, std::ios::binary) << "old list";
   ASSERT_TRUE(list_file_exists(list_));
   ASSERT_TRUE(create_empty_list(list_));
-  EXPECT_EQ(read_all(list_), "");
+  EXPECT_EQ(read_file(list_), "");
 }
 
 TEST_F(ListFile, AFolderAtTheListsPlaceIsNoListAndCannotBeWritten) {
@@ -116,13 +110,13 @@ TEST_F(ListFile, AFailedTitlingLeavesTheListAsItWas) {
   ASSERT_TRUE(create_empty_list(list_));
   EventTimes t = times_24("00:00:00:00", "00:00:01:00", "01:00:00:00", "01:00:01:00");
   ASSERT_TRUE(append_event(list_, event_block(1, "a", t)));
-  std::string before = read_all(list_);
+  std::string before = read_file(list_);
   // A folder where the titled list would be written makes the titling fail.
   fs::path part = list_;
   part += ".part";
   fs::create_directory(part);
   EXPECT_FALSE(title_list(list_, "x", false));
-  EXPECT_EQ(read_all(list_), before);
+  EXPECT_EQ(read_file(list_), before);
 }
 
 }  // namespace

@@ -6,21 +6,14 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "clip_fixture.h"
+#include "read_file.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 struct Scene {
   fs::path root, clips, profile, desktop, list;
@@ -103,7 +96,7 @@ void three_clips(const Scene& s) {
 }
 
 std::string event_of(const Scene& s, std::string_view number_and_name) {
-  std::string list = read_all(s.list);
+  std::string list = read_file(s.list);
   std::size_t at = list.find(std::string(number_and_name) + " V ");
   return at == std::string::npos ? "" : list.substr(at, list.find("\r\n", at) - at);
 }
@@ -160,7 +153,7 @@ const BadInputCase kCases[] = {
                  "000003  C.mov V     C        03:00:00:00 03:00:02:00 03:00:00:00 03:00:02:00");
        EXPECT_EQ(event_of(s, "000004  D.mov"),
                  "000004  D.mov V     C        04:00:00:00 04:00:02:00 04:00:00:00 04:00:02:00");
-       EXPECT_EQ(read_all(s.list).find(".txt"), std::string::npos);
+       EXPECT_EQ(read_file(s.list).find(".txt"), std::string::npos);
      }},
     {"ClipsNoLongerThanBothHandlesAreLeftOut",
      [](const Scene& s) {
@@ -182,7 +175,7 @@ const BadInputCase kCases[] = {
                  "000001  A.mov V     C        01:00:00:12 01:00:01:13 01:00:00:00 01:00:01:01");
        EXPECT_EQ(event_of(s, "000002  B.mov"),
                  "000002  B.mov V     C        01:00:00:12 01:00:00:13 02:00:00:00 02:00:00:01");
-       EXPECT_EQ(read_all(s.list).find("000003"), std::string::npos);
+       EXPECT_EQ(read_file(s.list).find("000003"), std::string::npos);
      }},
     {"AClipWithoutAStartTimecodeStartsAtZero",
      [](const Scene& s) {
@@ -210,7 +203,7 @@ const BadInputCase kCases[] = {
            "Name your sequence", ">>> Your EDL is on your desktop!"};
      },
      [](const Scene& s, const std::string&) {
-       EXPECT_EQ(read_all(s.list), "\r\nTITLE:   Empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
+       EXPECT_EQ(read_file(s.list), "\r\nTITLE:   Empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
      }},
     {"HandlesThatAreNoWholeNumberAreAskedForAgain", three_clips,
      [](const Scene& s) { return folder(s) + "\nc\n\nabc\n-3\n1.5\n 2\n2\nx\n"; }, 0,
@@ -256,7 +249,7 @@ const BadInputCase kCases[] = {
            "Your EDL is on your desktop!"};
      },
      [](const Scene& s, const std::string&) {
-       std::string list = read_all(s.list);
+       std::string list = read_file(s.list);
        for (std::string name :
             {"$(touch pwned).mov", "-all=.mov", "-ver", "`touch pwned`.mov", "a;b&c'd\".mov"})
          EXPECT_NE(list.find("* SOURCE FILE: " + name + "\r\n"), std::string::npos) << name;
@@ -268,7 +261,7 @@ const BadInputCase kCases[] = {
        Scene untouched = s;
        untouched.clips = s.root / "untouched";
        untouched.clip("-all=.mov", "01:00:00:00", 1000);
-       EXPECT_EQ(read_all(s.clips / "-all=.mov"), read_all(untouched.clips / "-all=.mov"));
+       EXPECT_EQ(read_file(s.clips / "-all=.mov"), read_file(untouched.clips / "-all=.mov"));
      }},
     {"EndOfInputAtTheOverwriteQuestionKeepsTheOldList",
      [](const Scene& s) { std::ofstream(s.list) << "an earlier list"; },
@@ -277,7 +270,7 @@ const BadInputCase kCases[] = {
        return std::vector<std::string>{
            "The input has ended, so Kestrune stops here without finishing the list."};
      },
-     [](const Scene& s, const std::string&) { EXPECT_EQ(read_all(s.list), "an earlier list"); }},
+     [](const Scene& s, const std::string&) { EXPECT_EQ(read_file(s.list), "an earlier list"); }},
     {"EndOfInputAtTheMenu", three_clips, [](const Scene& s) { return folder(s) + "\n"; }, 1,
      [](const Scene&) {
        return std::vector<std::string>{
@@ -293,7 +286,7 @@ const BadInputCase kCases[] = {
      },
      [](const Scene& s, const std::string& output) {
        EXPECT_EQ(output.find("Your EDL is on your desktop!"), std::string::npos);
-       EXPECT_TRUE(read_all(s.list).starts_with("\r\n000001  A.mov V"));
+       EXPECT_TRUE(read_file(s.list).starts_with("\r\n000001  A.mov V"));
      }},
     {"NoExifToolStopsBeforeTheListIsTouched",
      [](const Scene& s) { std::ofstream(s.list) << "an earlier list"; },
@@ -305,7 +298,7 @@ const BadInputCase kCases[] = {
            "manager (for example \"apt install libimage-exiftool-perl\" or \"brew install "
            "exiftool\") and run Kestrune again."};
      },
-     [](const Scene& s, const std::string&) { EXPECT_EQ(read_all(s.list), "an earlier list"); },
+     [](const Scene& s, const std::string&) { EXPECT_EQ(read_file(s.list), "an earlier list"); },
      [](const Scene& s, ProgramOptions& options) {
        options.environment["PATH"] = (s.root / "empty").string();
      }},

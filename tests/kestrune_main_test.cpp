@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "clip_fixture.h"
+#include "read_file.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +22,6 @@ constexpr std::string_view kMenu =
 constexpr std::string_view kOverwrite =
     "You already have kestrune.edl on your desktop. This script will overwrite that file. Do you "
     "want to continue? y/n\n>>> ";
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 class KestruneMain : public ::testing::Test {
  protected:
@@ -70,7 +63,7 @@ TEST_F(KestruneMain, BuildsTheTitledListOfAFolder) {
                                std::string(kMenu) +
                                "Number of frame handles: Working on it...\n"
                                "Name your sequence\n>>> Your EDL is on your desktop!\n");
-  EXPECT_EQ(read_all(list_),
+  EXPECT_EQ(read_file(list_),
             "\r\n"
             "TITLE:   Day 1\r\n"
             "FCM: NON-DROP FRAME\r\n"
@@ -94,7 +87,7 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
   clip("a_sub/C011.mov", "00:00:59;28", 10010);
   ProgramRun result = run(clips_.string() + "\nd\n15\n\n");
   EXPECT_EQ(result.status, 0);
-  std::string list = read_all(list_);
+  std::string list = read_file(list_);
   EXPECT_TRUE(list.starts_with("\r\nTITLE:   \r\nFCM: DROP FRAME\r\n\r\n000001  C001.mov V"));
   EXPECT_NE(list.find("000009  C009 take two.mov V     C        00:01:00;15 00:01:09;15 "
                       "09:00:00;00 09:00:09;00\r\n* FROM CLIP NAME: C009 take two.mov\r\n"
@@ -116,7 +109,7 @@ TEST_F(KestruneMain, ADeclinedOverwriteLeavesTheOldListAlone) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output,
               std::string(kWelcome) + std::string(kOverwrite) + "Exiting Kestrune...\n");
-    EXPECT_EQ(read_all(list_), "an earlier list");
+    EXPECT_EQ(read_file(list_), "an earlier list");
   }
 }
 
@@ -131,8 +124,8 @@ TEST_F(KestruneMain, AWrongRateStartsANewPassThatAsksToOverwrite) {
                                "Drag and drop folder or enter path\n>>> " + std::string(kMenu) +
                                "Number of frame handles: Working on it...\n"
                                "Name your sequence\n>>> Your EDL is on your desktop!\n");
-  EXPECT_NE(read_all(list_).find("000001  A.mov V     C        01:00:00:00 01:00:02:00 "
-                                 "01:00:00:00 01:00:02:00\r\n"),
+  EXPECT_NE(read_file(list_).find("000001  A.mov V     C        01:00:00:00 01:00:02:00 "
+                                  "01:00:00:00 01:00:02:00\r\n"),
             std::string::npos);
 }
 
@@ -142,7 +135,7 @@ TEST_F(KestruneMain, AnEmptyFolderAnswerEnds) {
   EXPECT_EQ(result.output,
             std::string(kWelcome) + "Drag and drop folder or enter path\n>>> Enter folder path\n");
   EXPECT_TRUE(fs::exists(list_));
-  EXPECT_EQ(read_all(list_), "");
+  EXPECT_EQ(read_file(list_), "");
 }
 
 }  // namespace

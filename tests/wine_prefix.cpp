@@ -1,0 +1,78 @@
+#include "wine_prefix.h"
+
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What every wine run needs: the prefix, its own home folder, no debug chatter, no display, and
+// no offer to install wine's .NET and HTML engines into a new prefix.
+ProgramOptions wine_options(const fs::path& root, ProgramOptions options) {
+  options.environment["WINEPREFIX"] = (root / "prefix").string();
+  options.environment["HOME"] = (root / "home").string();
+  options.environment["WINEDEBUG"] = "-all";
+  options.environment["WINEDLLOVERRIDES"] = "mscoree,mshtml=";
+  options.environment["DISPLAY"] = std::nullopt;
+  options.environment["WAYLAND_DISPLAY"] = std::nullopt;
+  return options;
+}
+
+}  // namespace
+
+void WinePrefix::create() const {
+  end();
+  fs::remove_all(root_);
+  fs::create_directories(root_ / "home");
+  ProgramOptions options;
+  options.timeout = std::chrono::seconds(300);
+  ProgramRun boot = run_program({WINE, "wineboot", "--init"}, wine_options(root_, options));
+  // wineboot leaves the server finishing the prefix in the background.
+  run_program({WINESERVER, "--wait"}, wine_options(root_, options));
+  if (boot.status != 0 || !fs::is_directory(drive_c() / "windows"))
+    throw std::runtime_error("wineboot failed: " + boot.output);
+  // The Desktop is a link to the home folder; a folder of its own keeps the lists in the prefix.
+  fs::path folder = desktop();
+  fs::remove(folder);
+  fs::create_directory(folder);
+}
+
+void WinePrefix::end() const {
+  if (fs::exists(root_ / "prefix")) run_program({WINESERVER, "--kill"}, wine_options(root_, {}));
+}
+
+fs::path WinePrefix::desktop() const {
+  for (const fs::directory_entry& user : fs::directory_iterator(drive_c() / "users")) {
+    if (user.path().filename() != "Public") return user.path() / "Desktop";
+  }
+  throw std::runtime_error("the prefix has no user folder");
+}
+
+ProgramRun WinePrefix::run(const fs::path& program, const std::vector<std::string>& args,
+                           ProgramOptions options) const {
+  std::vector<std::string> argv{WINE, program.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv, wine_options(root_, std::move(options)));
+}
+
+ProgramRun WinePrefix::run_builtin(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv{WINE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv, wine_options(root_, {}));
+}
+
+std::string windows_path(const fs::path& linux_path) {
+  std::string path = "Z:" + fs::absolute(linux_path).lexically_normal().string();
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+std::string with_crlf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+// A wine prefix of the tests' own, under the build tree: root/prefix, with root/home as the
+// home folder that a new prefix links the user's folders to, so that no test reaches the real
+// home folder.
+class WinePrefix {
+ public:
+  explicit WinePrefix(std::filesystem::path root) : root_(std::move(root)) {}
+
+  // Makes the prefix anew, with a Desktop folder of its own rather than a link to the home.
+  void create() const;
+  // Ends the prefix's wine server and every program still running in it.
+  void end() const;
+
+  std::filesystem::path drive_c() const { return root_ / "prefix" / "drive_c"; }
+  // The user's own Desktop folder in the prefix, C:\users\<login>\Desktop.
+  std::filesystem::path desktop() const;
+
+  // Runs a Windows program (its Linux path) with `args` under wine.
+  ProgramRun run(const std::filesystem::path& program, const std::vector<std::string>& args,
+                 ProgramOptions options) const;
+  // Runs one of wine's own programs, such as "reg" or "wineboot".
+  ProgramRun run_builtin(const std::vector<std::string>& args) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The path a Windows program sees for a Linux path: wine's drive Z: is the Linux root.
+std::string windows_path(const std::filesystem::path& linux_path);
+
+// Text as a Windows program writes it to a file or a pipe: every line end CR LF.
+std::string with_crlf(std::string_view text);
