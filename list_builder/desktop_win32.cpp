@@ -1,7 +1,9 @@
 #define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+// After windows.h, which they need.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include "desktop.h"
 #include "windows_text.h"

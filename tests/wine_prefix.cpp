@@ -11,6 +11,8 @@ namespace {
 ProgramOptions wine_options(const fs::path& root, ProgramOptions options) {
   options.environment["WINEPREFIX"] = (root / "prefix").string();
   options.environment["HOME"] = (root / "home").string();
+  // A new prefix links its user folders to those that user-dirs.dirs names under here.
+  options.environment["XDG_CONFIG_HOME"] = std::nullopt;
   options.environment["WINEDEBUG"] = "-all";
   options.environment["WINEDLLOVERRIDES"] = "mscoree,mshtml=";
   options.environment["DISPLAY"] = std::nullopt;

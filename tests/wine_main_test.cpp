@@ -1,0 +1,222 @@
+// kestrune_main.exe run end to end under wine with the Windows ExifTool: its answers piped in,
+// the prefix's own Desktop, tiny clips for ExifTool to read.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "clip_fixture.h"
+#include "read_file.h"
+#include "wine_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kWelcome =
+    "Welcome to Kestrune!\n"
+    "This script will generate an EDL of all the shots in your directory with new start and end "
+    "timecodes based on the number of frame handles.\n";
+constexpr std::string_view kMenu =
+    "Select Frame Rate:\nA. 23.98\nB. 24\nC. 25\nD. 29.97\nE. 30\nF. 50\nG. 59.94\nH. 60\n>>> ";
+constexpr std::string_view kOverwrite =
+    "You already have kestrune.edl on your desktop. This script will overwrite that file. Do you "
+    "want to continue? y/n\n>>> ";
+constexpr std::string_view kFolder = "Drag and drop folder or enter path\n>>> ";
+constexpr std::string_view kEnd =
+    "Number of frame handles: Working on it...\nName your sequence\n>>> Your EDL is on your "
+    "desktop!\n";
+constexpr std::string_view kNoExifTool =
+    "Kestrune cannot run ExifTool, which it looked for as C:\\exiftool\\exiftool.exe and as "
+    "exiftool.exe on your PATH (";
+constexpr std::string_view kRunInstaller =
+    "). Run kestrune_install from the folder where you downloaded Kestrune, then run Kestrune "
+    "again.\r\n";
+
+// One clip's event block as the list holds it.
+std::string event(int clip_num, const std::string& name, const std::string& times) {
+  return "00000" + std::to_string(clip_num) + "  " + name + " V     C        " + times +
+         "\r\n* FROM CLIP NAME: " + name + "\r\n* SOURCE FILE: " + name + "\r\n";
+}
+
+class WineMain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::path(WINE_ROOT) / "work" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(work_);
+    fs::create_directories(work_ / "clips");
+    clips_ = work_ / "clips";
+    // The Desktop is the prefix's own folder (never a link to a home folder), so it can be
+    // cleared.
+    ASSERT_FALSE(fs::is_symlink(prefix_.desktop()));
+    for (const fs::directory_entry& entry : fs::directory_iterator(prefix_.desktop()))
+      fs::remove_all(entry.path());
+    list_ = prefix_.desktop() / "kestrune.edl";
+  }
+
+  // A clip of `milliseconds` starting at `start`.
+  void clip(const fs::path& relative, const std::optional<std::string>& start,
+            std::uint32_t milliseconds) {
+    fs::create_directories((clips_ / relative).parent_path());
+    write_clip(clips_ / relative, 1000, milliseconds, start);
+  }
+
+  ProgramRun run(const std::string& answers, ProgramOptions options = {}) {
+    options.input = answers;
+    options.timeout = std::chrono::seconds(240);
+    return prefix_.run(KESTRUNE_MAIN_EXE, {}, options);
+  }
+
+  WinePrefix prefix_{WINE_ROOT};
+  fs::path work_, clips_, list_;
+};
+
+TEST_F(WineMain, BuildsTheTitledListOfAFolder) {
+  clip("A001C001.mov", "01:00:00:00", 10000);
+  clip("A001C002.mov", "14:23:05:10", 4000);
+  ProgramRun result = run(windows_path(clips_) + "\nb\n12\nDay 1\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                     std::string(kMenu) + std::string(kEnd)));
+  EXPECT_EQ(read_file(list_),
+            "\r\nTITLE:   Day 1\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                event(1, "A001C001.mov", "01:00:00:12 01:00:09:12 01:00:00:00 01:00:09:00") +
+                "\r\n" +
+                event(2, "A001C002.mov", "14:23:05:22 14:23:08:22 02:00:00:00 02:00:03:00"));
+}
+
+TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
+  // Windows lists names in order, whatever their case; subfolders follow their parent's files.
+  clip("b_sub/deeper/C004.mov", "00:00:59;28", 10010);
+  clip("b_sub/C003.mov", "00:00:59;28", 10010);
+  clip("a_sub/C002 take two.mov", "00:00:59;28", 10010);
+  clip("C001.mov", "00:00:59;28", 10010);
+  std::ofstream(clips_ / "Notes.txt") << "not a clip\n";
+  ProgramRun result = run(windows_path(clips_) + "\nd\n15\n\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            with_crlf(std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
+                      "Number of frame handles: Working on it...\n"
+                      "Left out \"Notes.txt\": ExifTool found no duration in it, so it is no "
+                      "clip.\nName your sequence\n>>> Your EDL is on your desktop!\n"));
+  const std::string times = "00:01:00;15 00:01:09;15 0";
+  EXPECT_EQ(read_file(list_), "\r\nTITLE:   \r\nFCM: DROP FRAME\r\n\r\n" +
+                                  event(1, "C001.mov", times + "1:00:00;00 01:00:09;00") + "\r\n" +
+                                  event(2, "C002 take two.mov", times + "2:00:00;00 02:00:09;00") +
+                                  "\r\n" + event(3, "C003.mov", times + "3:00:00;00 03:00:09;00") +
+                                  "\r\n" + event(4, "C004.mov", times + "4:00:00;00 04:00:09;00"));
+}
+
+TEST_F(WineMain, AsksBeforeReplacingAnEarlierList) {
+  // The folder's name is in the ANSI code page, as an older editor saves an answers file.
+  clip("Plan \xC3\xA9/A.mov", "01:00:00:00", 2000);
+  const std::string folder = windows_path(clips_) + "\\Plan \xE9";
+  struct Case {
+    std::string answers;
+    std::string output;
+    std::string list;
+  };
+  const Case cases[] = {
+      {"n\n", std::string(kWelcome) + std::string(kOverwrite) + "Exiting Kestrune...\n",
+       "an earlier list"},
+      {"y\n" + folder + "\nc\n0\nx\n",
+       std::string(kWelcome) + std::string(kOverwrite) + "Continuing...\n" + std::string(kFolder) +
+           std::string(kMenu) + std::string(kEnd),
+       "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+           event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00")},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(list_, std::ios::binary) << "an earlier list";
+    ProgramRun result = run(c.answers);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, with_crlf(c.output));
+    EXPECT_EQ(read_file(list_), c.list);
+    EXPECT_FALSE(fs::exists(prefix_.desktop() / "kestrune.edl.part"));
+  }
+}
+
+TEST_F(WineMain, WritesNamesInTheAnsiCodePageAndSaysWhichOnesItChanged) {
+  // "Rushes été", "Café crème.mov" and "東京 Ω.mov": the folder arrives as UTF-8, both clips
+  // reach ExifTool whole, and the list holds Windows-1252 with '?' for what it lacks.
+  const fs::path folder = clips_ / "Rushes \xC3\xA9t\xC3\xA9";
+  clip("Rushes \xC3\xA9t\xC3\xA9/Caf\xC3\xA9 cr\xC3\xA8me.mov", "01:00:00:00", 2000);
+  const std::string cjk = "\xE6\x9D\xB1\xE4\xBA\xAC \xCE\xA9.mov";
+  clip("Rushes \xC3\xA9t\xC3\xA9/" + cjk, "01:00:00:00", 2000);
+  ProgramRun result = run(windows_path(folder) + "\nc\n0\nJourn\xC3\xA9\x65 1\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            with_crlf(std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
+                      "Number of frame handles: Working on it...\n"
+                      "The list cannot hold every character of \"" +
+                      cjk +
+                      "\", so it has a ? for each one it cannot hold.\n"
+                      "Name your sequence\n>>> Your EDL is on your desktop!\n"));
+  EXPECT_EQ(
+      read_file(list_),
+      "\r\nTITLE:   Journ\xE9\x65 1\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+          event(1, "Caf\xE9 cr\xE8me.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00") +
+          "\r\n" + event(2, "?? ?.mov", "01:00:00:00 01:00:02:00 02:00:00:00 02:00:02:00"));
+}
+
+TEST_F(WineMain, WritesTheListWhereTheShellSaysTheDesktopIs) {
+  // As Windows 11 does when OneDrive takes the Desktop over.
+  const fs::path moved = work_ / "OneDrive" / "Desktop";
+  fs::create_directories(moved);
+  const std::string key =
+      "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  ASSERT_EQ(prefix_
+                .run_builtin({"reg", "add", key, "/v", "Desktop", "/t", "REG_EXPAND_SZ", "/d",
+                              windows_path(moved), "/f"})
+                .status,
+            0);
+  clip("A.mov", "01:00:00:00", 2000);
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n");
+  prefix_.run_builtin({"reg", "add", key, "/v", "Desktop", "/t", "REG_EXPAND_SZ", "/d",
+                       "%USERPROFILE%\\Desktop", "/f"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(read_file(moved / "kestrune.edl").starts_with("\r\nTITLE:   x\r\n"));
+  EXPECT_FALSE(fs::exists(list_));
+}
+
+// Where ExifTool stands in each case; the installed one is moved aside and put back.
+TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
+  const fs::path installed = prefix_.drive_c() / "exiftool";
+  const fs::path kept = work_ / "exiftool";
+  fs::rename(installed, kept);
+  clip("A.mov", "01:00:00:00", 2000);
+  struct Case {
+    const char* what;
+    bool exe_alone_installed;  // C:\exiftool holds exiftool.exe without exiftool_files
+    bool on_path;              // the whole package is in a folder on PATH
+  };
+  for (const Case& c : {Case{"absent", false, false}, Case{"exe alone", true, false},
+                        Case{"on PATH", false, true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(installed);
+    if (c.exe_alone_installed) {
+      fs::create_directory(installed);
+      fs::copy_file(kept / "exiftool.exe", installed / "exiftool.exe");
+    }
+    fs::remove(list_);
+    ProgramOptions options;
+    // wine puts WINEPATH in front of the Windows PATH.
+    if (c.on_path) options.environment["WINEPATH"] = windows_path(kept);
+    ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
+    if (c.on_path) {
+      EXPECT_EQ(result.status, 0);
+      EXPECT_TRUE(read_file(list_).ends_with(
+          event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00")));
+    } else {
+      EXPECT_EQ(result.status, 1);
+      const std::string start = with_crlf(kWelcome) + std::string(kNoExifTool);
+      EXPECT_TRUE(result.output.starts_with(start)) << result.output;
+      EXPECT_TRUE(result.output.ends_with(kRunInstaller)) << result.output;
+      EXPECT_FALSE(fs::exists(list_));
+    }
+  }
+  fs::remove_all(installed);
+  fs::rename(kept, installed);
+}
+
+}  // namespace
