@@ -200,9 +200,9 @@ void prepare_list(const fs::path& list) {
     console_pause();
     end_program(0);
   }
-  std::error_code error;
-  fs::remove(list, error);
-  if (auto created = create_empty_list(list); error || !created)
+  if (std::error_code error; !fs::remove(list, error) && error)
+    fail("Kestrune cannot write its list " + path_text(list) + ": " + error.message() + ".");
+  if (auto created = create_empty_list(list); !created)
     fail("Kestrune cannot write its list " + created.error() + ".");
   console_print("Continuing...");
   console_pause();
