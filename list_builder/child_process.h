@@ -22,7 +22,9 @@ class ChildProcess {
   bool write(std::string_view bytes);
   // The next line of the child's output without its line end, or nothing at its end.
   std::optional<std::string> read_line();
-  // Closes the child's input and waits for it to end.
+  // Ends the child's input: what was written is all it gets.
+  void close_input();
+  // Closes the child's input and output and waits for it to end.
   void finish();
 
  private:

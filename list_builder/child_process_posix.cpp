@@ -105,8 +105,12 @@ bool ChildProcess::fill() {
   }
 }
 
-void ChildProcess::finish() {
+void ChildProcess::close_input() {
   if (input_ >= 0) close(std::exchange(input_, -1));
+}
+
+void ChildProcess::finish() {
+  close_input();
   if (output_ >= 0) close(std::exchange(output_, -1));
   if (pid_ > 0) {
     pid_t pid = std::exchange(pid_, -1);

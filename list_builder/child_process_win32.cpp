@@ -107,8 +107,12 @@ bool ChildProcess::fill() {
   return true;
 }
 
-void ChildProcess::finish() {
+void ChildProcess::close_input() {
   close_handle(input_);
+}
+
+void ChildProcess::finish() {
+  close_input();
   close_handle(output_);
   if (process_ != nullptr) {
     WaitForSingleObject(process_, INFINITE);

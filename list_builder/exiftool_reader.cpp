@@ -1,13 +1,14 @@
 #include "exiftool_reader.h"
 
-#include <utility>
-
+#include "child_process.h"
 #include "path_text.h"
 
 namespace {
 
-// ExifTool prints this line when it has done a request.
-constexpr std::string_view kReady = "{ready}";
+// On Windows ExifTool opens a file by its UTF-8 name only when told to, so that names outside
+// the ANSI code page reach it whole; elsewhere names are bytes and the option only costs time.
+constexpr std::string_view kNameCharset =
+    std::filesystem::path::preferred_separator == '\\' ? "-charset\nfilename=utf8\n" : "";
 
 }  // namespace
 
@@ -42,49 +43,54 @@ std::string exiftool_arg_line(std::string_view arg) {
   return line;
 }
 
-std::expected<ExifToolReader, std::string> ExifToolReader::open(
-    const std::filesystem::path& program) {
-  // The requests arrive on standard input, one argument a line, so that no file name ever
-  // passes through a command line.
-  auto child = ChildProcess::start(program, {"-stay_open", "True", "-@", "-"});
+namespace {
+
+// Runs one ExifTool process for a list of requests, one after the other, and gives the lines
+// it printed. The requests arrive on its standard input, one argument a line, so that no file
+// name ever passes through a command line; ExifTool reads them to their end, then does them.
+std::expected<std::vector<std::string>, std::string> run_requests(
+    const std::filesystem::path& program, const std::vector<std::string>& requests) {
+  auto child = ChildProcess::start(program, {"-@", "-"});
   if (!child) return std::unexpected(child.error());
-  return ExifToolReader(std::move(*child));
+  std::string input;
+  for (const std::string& request : requests)
+    input += (input.empty() ? "" : "-execute\n") + request;
+  child->write(input);
+  child->close_input();
+  std::vector<std::string> lines;
+  while (std::optional<std::string> line = child->read_line()) lines.push_back(std::move(*line));
+  child->finish();
+  return lines;
 }
 
-std::expected<std::optional<std::string>, std::string> ExifToolReader::read_tag(
-    std::string_view tag, const std::filesystem::path& file) {
+}  // namespace
+
+std::expected<TagValues, std::string> read_tags(const std::filesystem::path& program,
+                                                const std::vector<std::string>& tags,
+                                                const std::filesystem::path& file) {
   // -n gives numbers rather than their printed forms ("10.01" rather than "10.01 s"); -args
   // prints "-Tag=value" and no line at all for a tag the file lacks. The path is absolute, so
   // a name that begins with '-' is never taken for an option.
-  std::string request = "-charset\nfilename=utf8\n-n\n-args\n-" + std::string(tag) + "\n" +
-                        exiftool_arg_line(path_text(std::filesystem::absolute(file))) +
-                        "-execute\n";
-  if (!child_.write(request)) return std::unexpected("ExifTool stopped reading its requests");
-  std::string prefix = "-" + std::string(tag) + "=";
-  std::optional<std::string> value;
-  for (;;) {
-    std::optional<std::string> line = child_.read_line();
-    if (!line) return std::unexpected("ExifTool ended before it answered");
-    if (*line == kReady) return value;
-    if (line->starts_with(prefix)) value = line->substr(prefix.size());
+  std::string name = exiftool_arg_line(path_text(std::filesystem::absolute(file)));
+  std::vector<std::string> requests;
+  for (const std::string& tag : tags)
+    requests.push_back(std::string(kNameCharset) + "-n\n-args\n-" + tag + "\n" + name);
+  auto lines = run_requests(program, requests);
+  if (!lines) return std::unexpected(lines.error());
+  // Each request prints its own tag's line, or none.
+  TagValues values(tags.size());
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    std::string prefix = "-" + tags[i] + "=";
+    for (const std::string& line : *lines)
+      if (line.starts_with(prefix)) values[i] = line.substr(prefix.size());
   }
+  return values;
 }
 
-std::expected<std::string, std::string> ExifToolReader::version() {
-  if (!child_.write("-ver\n-execute\n")) return std::unexpected("it does not take requests");
-  std::string version;
-  for (;;) {
-    std::optional<std::string> line = child_.read_line();
-    if (!line) return std::unexpected("it ended without answering");
-    if (*line == kReady) break;
-    version = *line;
-  }
-  if (version.empty()) return std::unexpected("it gave no version");
-  return version;
-}
-
-void ExifToolReader::close() {
-  if (!std::exchange(open_, false)) return;
-  child_.write("-stay_open\nFalse\n");
-  child_.finish();
+std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program) {
+  auto lines = run_requests(program, {"-ver\n"});
+  if (!lines) return std::unexpected(lines.error());
+  if (lines->empty() || lines->front().empty())
+    return std::unexpected("it ended without answering");
+  return lines->front();
 }

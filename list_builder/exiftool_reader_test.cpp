@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "clip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +22,7 @@ TEST(ExifToolArgLine, KeepsEveryByteOfAName) {
   for (const Case& c : cases) EXPECT_EQ(exiftool_arg_line(c.arg), c.line);
 }
 
-class ExifToolReaderTest : public ::testing::Test {
+class ReadTags : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("kestrune_reader_" + std::to_string(getpid()));
@@ -29,42 +31,47 @@ class ExifToolReaderTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
+  TagValues read(const fs::path& file) {
+    auto values = read_tags(exiftool_place().program, {"StartTimecodeTimeValue", "Duration"}, file);
+    EXPECT_TRUE(values) << values.error();
+    return values.value_or(TagValues{});
+  }
+
   fs::path folder_;
 };
 
-TEST_F(ExifToolReaderTest, ReadsTagsAndTellsAMissingTagApart) {
+TEST_F(ReadTags, ReadsEachTagAndTellsAMissingTagApart) {
   write_clip(folder_ / "a.mov", 24000, 240240, "01:00:00:00");
   write_clip(folder_ / "b.mov", 1000, 1500, std::nullopt);
-  auto reader = ExifToolReader::open(exiftool_place().program);
-  ASSERT_TRUE(reader) << reader.error();
-  EXPECT_EQ(reader->read_tag("StartTimecodeTimeValue", folder_ / "a.mov"), "01:00:00:00");
-  EXPECT_EQ(reader->read_tag("Duration", folder_ / "a.mov"), "10.01");
-  EXPECT_EQ(reader->read_tag("StartTimecodeTimeValue", folder_ / "b.mov"), std::nullopt);
-  EXPECT_EQ(reader->read_tag("Duration", folder_ / "b.mov"), "1.5");
-  EXPECT_EQ(reader->read_tag("Duration", folder_ / "missing.mov"), std::nullopt);
-  reader->close();
+  std::ofstream(folder_ / "c.txt") << "no clip";
+  EXPECT_EQ(read(folder_ / "a.mov"), (TagValues{"01:00:00:00", "10.01"}));
+  EXPECT_EQ(read(folder_ / "b.mov"), (TagValues{std::nullopt, "1.5"}));
+  EXPECT_EQ(read(folder_ / "c.txt"), (TagValues{std::nullopt, std::nullopt}));
+  EXPECT_EQ(read(folder_ / "missing.mov"), (TagValues{std::nullopt, std::nullopt}));
 }
 
-TEST_F(ExifToolReaderTest, NamesAreReadAsNamesAndNothingElse) {
-  for (std::string name :
-       {"-all=.mov", "-stay_open", "$(touch pwned).mov", "`touch pwned`.mov", "a;b&c'd\".mov",
-        " lead and trail .mov", "new\nline.mov", "-execute", "back\\slash.mov", "Été 東京.mov"}) {
+TEST_F(ReadTags, NamesAreReadAsNamesAndNothingElse) {
+  for (std::string name : {"-all=.mov", "-stay_open", "$(touch pwned).mov", "`touch pwned`.mov",
+                           "a;b&c'd\".mov", " lead and trail .mov", "new\nline.mov", "-execute",
+                           "back\\slash.mov", "#hash.mov", "Été 東京.mov"}) {
     SCOPED_TRACE(name);
     write_clip(folder_ / name, 25, 50, "10:00:00:00");
-    auto reader = ExifToolReader::open(exiftool_place().program);
-    ASSERT_TRUE(reader) << reader.error();
-    EXPECT_EQ(reader->read_tag("StartTimecodeTimeValue", folder_ / name), "10:00:00:00");
-    EXPECT_EQ(reader->read_tag("Duration", folder_ / name), "2");
-    reader->close();
+    EXPECT_EQ(read(folder_ / name), (TagValues{"10:00:00:00", "2"}));
   }
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_FALSE(fs::exists(folder_ / "pwned"));
 }
 
-TEST(ExifToolReaderOpen, SaysWhyAProgramCannotBeStarted) {
-  auto reader = ExifToolReader::open("/nonexistent/exiftool");
-  ASSERT_FALSE(reader);
-  EXPECT_NE(reader.error().find("No such file"), std::string::npos) << reader.error();
+TEST(ExifToolVersion, AnswersWhenExifToolRunsAndSaysWhyWhenItCannot) {
+  auto version = exiftool_version(exiftool_place().program);
+  ASSERT_TRUE(version) << version.error();
+  EXPECT_NE(version->find('.'), std::string::npos) << *version;
+  auto missing = exiftool_version("/nonexistent/exiftool");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("No such file"), std::string::npos) << missing.error();
+  auto silent = exiftool_version("/bin/true");
+  ASSERT_FALSE(silent);
+  EXPECT_EQ(silent.error(), "it ended without answering");
 }
 
 }  // namespace

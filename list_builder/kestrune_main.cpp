@@ -81,9 +81,7 @@ std::string list_name(const std::string& name, std::string& notice) {
 // Stops the run, before any clip is read, when ExifTool cannot be started or does not answer.
 void ensure_exiftool_runs() {
   ExifToolPlace place = exiftool_place();
-  auto reader = ExifToolReader::open(place.program);
-  auto version = reader ? reader->version() : std::unexpected(reader.error());
-  if (!version)
+  if (auto version = exiftool_version(place.program); !version)
     fail("Kestrune cannot run ExifTool, which it looked for as " + place.looked_for + " (" +
          version.error() + "). " + place.remedy);
 }
@@ -136,15 +134,12 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
   return "";
 }
 
-// Reads a clip's two tags with an ExifTool process of its own.
+// Reads a clip's start timecode and length with an ExifTool process of its own. ExifTool
+// failing on the file leaves both unknown, as for any file that is no clip.
 ClipTags read_clip_tags(const fs::path& clip) {
-  ClipTags tags;
-  auto reader = ExifToolReader::open(exiftool_place().program);
-  if (!reader) return tags;
-  if (auto start = reader->read_tag("StartTimecodeTimeValue", clip)) tags.start = *start;
-  if (auto duration = reader->read_tag("Duration", clip)) tags.duration = *duration;
-  reader->close();
-  return tags;
+  auto values = read_tags(exiftool_place().program, {"StartTimecodeTimeValue", "Duration"}, clip);
+  if (!values) return {};
+  return {(*values)[0], (*values)[1]};
 }
 
 struct WalkSettings {

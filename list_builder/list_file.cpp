@@ -3,9 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 #include "path_text.h"
 
@@ -30,18 +29,57 @@ std::expected<void, std::string> write_file(const fs::path& path, std::ios::open
   return {};
 }
 
-// The lines of a text, CR LF, LF and CR each ending one.
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+// Copies a list after its first line, ending every line in CR LF whether it ended in CR LF, LF
+// or CR, piece by piece so that a long list is never held whole.
+class LineCopier {
+ public:
+  std::string copy(std::string_view piece) {
+    std::string out;
+    out.reserve(piece.size() + piece.size() / 32);
+    for (char c : piece) {
+      bool after_cr = std::exchange(after_cr_, false);
+      if (c == '\n' && after_cr) continue;  // the LF of a CR LF
+      if (c == '\r' || c == '\n') {
+        if (!first_line_) out += kLineEnd;
+        first_line_ = false;
+        line_open_ = false;
+        after_cr_ = c == '\r';
+      } else if (!first_line_) {
+        out += c;
+        line_open_ = true;
+      }
+    }
+    return out;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  return lines;
+  // The line end of a last line that had none.
+  std::string finish() const { return line_open_ ? std::string(kLineEnd) : std::string(); }
+
+ private:
+  bool first_line_ = true;
+  bool line_open_ = false;
+  bool after_cr_ = false;
+};
+
+// Writes the titled list to `part`: a line end and the header block in place of the list's first
+// line, then the rest of the list.
+std::expected<void, std::string> write_titled(const fs::path& list, const fs::path& part,
+                                              std::string_view seq, bool dropFrame) {
+  errno = 0;
+  std::ifstream in(list, std::ios::binary);
+  if (!in) return std::unexpected(file_error(list, errno != 0 ? errno : EIO));
+  errno = 0;
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
+  if (!out) return std::unexpected(file_error(part, errno != 0 ? errno : EIO));
+  out << kLineEnd << header_block(seq, dropFrame);
+  LineCopier copier;
+  std::string piece(64 * 1024, '\0');
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+    out << copier.copy(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
+  if (in.bad()) return std::unexpected(file_error(list, EIO));
+  out << copier.finish();
+  out.close();
+  if (!out) return std::unexpected(file_error(part, errno != 0 ? errno : EIO));
+  return {};
 }
 
 }  // namespace
@@ -89,23 +127,9 @@ std::string header_block(std::string_view seq, bool dropFrame) {
 
 std::expected<void, std::string> title_list(const fs::path& list, std::string_view seq,
                                             bool dropFrame) {
-  errno = 0;
-  std::ifstream in(list, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in) return std::unexpected(file_error(list, errno != 0 ? errno : EIO));
-  in.close();
-
-  // The empty line that the first event wrote gives way to the header; a list with no events
-  // is the header alone.
-  std::vector<std::string> lines = split_lines(content.str());
-  std::string titled(kLineEnd);
-  titled += header_block(seq, dropFrame);
-  for (std::size_t i = 1; i < lines.size(); ++i) titled += lines[i] + std::string(kLineEnd);
-
   fs::path part = list;
   part += ".part";
-  if (auto written = write_file(part, std::ios::out | std::ios::trunc, titled); !written) {
+  if (auto written = write_titled(list, part, seq, dropFrame); !written) {
     std::error_code ignored;
     fs::remove(part, ignored);
     return written;

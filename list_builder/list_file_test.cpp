@@ -85,10 +85,24 @@ TEST_F(ListFile, AListWithNoEventsIsTitledWithTheHeaderAlone) {
 }
 
 TEST_F(ListFile, TitlingReadsAnyLineEndAndWritesCrLf) {
-  std::ofstream(list_, std::ios::binary) << "\nline one\rline two\r\nline three\n";
-  ASSERT_TRUE(title_list(list_, "x", false));
-  EXPECT_EQ(read_file(list_),
-            "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\nline one\r\nline two\r\nline three\r\n");
+  const std::string header = "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n";
+  // The list is read in pieces of 64 KiB: this CR LF straddles the first two.
+  const std::string long_line(65534, 'a');
+  struct Case {
+    std::string list, titled;
+  } cases[] = {
+      {"\nline one\rline two\r\nline three\n", "line one\r\nline two\r\nline three\r\n"},
+      {"\r\n\r\n\n\r", "\r\n\r\n\r\n"},
+      {"\nno line end", "no line end\r\n"},
+      {"a first line that is not empty\nrest\n", "rest\r\n"},
+      {"\n" + long_line + "\r\nb\r\n", long_line + "\r\nb\r\n"},
+      {"\n" + long_line + "\rb\r", long_line + "\r\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(list_, std::ios::binary) << c.list;
+    ASSERT_TRUE(title_list(list_, "x", false));
+    EXPECT_EQ(read_file(list_), header + c.titled) << c.list.substr(0, 40);
+  }
 }
 
 TEST_F(ListFile, CreatingEmptyCutsAnOldList) {
