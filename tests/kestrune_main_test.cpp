@@ -6,22 +6,13 @@
 #include <fstream>
 
 #include "clip_fixture.h"
+#include "dialogue_texts.h"
 #include "read_file.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kWelcome =
-    "Welcome to Kestrune!\n"
-    "This script will generate an EDL of all the shots in your directory with new start and end "
-    "timecodes based on the number of frame handles.\n";
-constexpr std::string_view kMenu =
-    "Select Frame Rate:\nA. 23.98\nB. 24\nC. 25\nD. 29.97\nE. 30\nF. 50\nG. 59.94\nH. 60\n>>> ";
-constexpr std::string_view kOverwrite =
-    "You already have kestrune.edl on your desktop. This script will overwrite that file. Do you "
-    "want to continue? y/n\n>>> ";
 
 class KestruneMain : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "clip_fixture.h"
+#include "dialogue_texts.h"
 #include "read_file.h"
 #include "wine_prefix.h"
 
@@ -13,16 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kWelcome =
-    "Welcome to Kestrune!\n"
-    "This script will generate an EDL of all the shots in your directory with new start and end "
-    "timecodes based on the number of frame handles.\n";
-constexpr std::string_view kMenu =
-    "Select Frame Rate:\nA. 23.98\nB. 24\nC. 25\nD. 29.97\nE. 30\nF. 50\nG. 59.94\nH. 60\n>>> ";
-constexpr std::string_view kOverwrite =
-    "You already have kestrune.edl on your desktop. This script will overwrite that file. Do you "
-    "want to continue? y/n\n>>> ";
-constexpr std::string_view kFolder = "Drag and drop folder or enter path\n>>> ";
 constexpr std::string_view kEnd =
     "Number of frame handles: Working on it...\nName your sequence\n>>> Your EDL is on your "
     "desktop!\n";
