@@ -35,6 +35,11 @@ constexpr std::int64_t kFirstWrappedClip = 24;
   end_program(1);
 }
 
+[[noreturn]] void fail_to_write(const std::string& error) {
+  fail("Kestrune cannot write its list " + error +
+       ". Make sure your Desktop folder is there and can be written to, then run Kestrune again.");
+}
+
 std::string in_quotes(const std::string& text) {
   return "\"" + text + "\"";
 }
@@ -43,7 +48,9 @@ std::string read_answer(std::string_view prompt) {
   std::optional<std::string> answer = console_read(prompt);
   if (!answer) {
     console_print("");
-    fail("The input has ended, so Kestrune stops here without finishing the list.");
+    fail(
+        "The input has ended, so Kestrune stops here without finishing the list. Run it again "
+        "to make one.");
   }
   return *answer;
 }
@@ -73,7 +80,7 @@ std::string list_name(const std::string& name, std::string& notice) {
   if (!notice.empty()) console_print(notice);
   if (auto titled = title_list(list, seq, dropFrame); !titled)
     fail("Kestrune could not title the list " + titled.error() +
-         ". The events are still in it, untitled.");
+         ". The events are still in it, untitled; run Kestrune again to make the list whole.");
   console_print("Your EDL is on your desktop!");
   end_program(0);
 }
@@ -173,7 +180,7 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
     std::string name = list_name(path_text(files[i].name), notice);
     tell(notice);
     if (auto appended = append_event(list, event_block(clip_num, name, *timing.times)); !appended)
-      fail("Kestrune cannot write its list " + appended.error() + ".");
+      fail_to_write(appended.error());
   }
   if (progress) console_progress("");
   return clip_num;
@@ -182,8 +189,7 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
 // Readies the list file: a new, empty one, or nothing when the user keeps the old one.
 void prepare_list(const fs::path& list) {
   if (!list_file_exists(list)) {
-    if (auto created = create_empty_list(list); !created)
-      fail("Kestrune cannot write its list " + created.error() + ".");
+    if (auto created = create_empty_list(list); !created) fail_to_write(created.error());
     return;
   }
   console_print(
@@ -196,9 +202,8 @@ void prepare_list(const fs::path& list) {
     end_program(0);
   }
   if (std::error_code error; !fs::remove(list, error) && error)
-    fail("Kestrune cannot write its list " + path_text(list) + ": " + error.message() + ".");
-  if (auto created = create_empty_list(list); !created)
-    fail("Kestrune cannot write its list " + created.error() + ".");
+    fail_to_write(path_text(list) + ": " + error.message());
+  if (auto created = create_empty_list(list); !created) fail_to_write(created.error());
   console_print("Continuing...");
   console_pause();
 }
@@ -206,7 +211,9 @@ void prepare_list(const fs::path& list) {
 // One pass of the dialogue; false when a wrong menu answer asks for a new pass.
 bool dialogue_pass(bool first_pass) {
   auto desktop = desktop_folder();
-  if (!desktop) fail("Kestrune cannot find your Desktop: " + desktop.error() + ".");
+  if (!desktop)
+    fail("Kestrune cannot find your Desktop: " + desktop.error() +
+         ". Set USERPROFILE to your home folder and run Kestrune again.");
   fs::path list = list_file_location(*desktop);
   console_print("Welcome to Kestrune!");
   console_print(

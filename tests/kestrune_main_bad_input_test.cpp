@@ -84,6 +84,9 @@ TEST_P(KestruneMainBadInput, SaysWhatWentWrong) {
   if (c.check) c.check(scene_, run.output);
 }
 
+const std::string kWriteRemedy =
+    "Make sure your Desktop folder is there and can be written to, then run Kestrune again.";
+
 std::string folder(const Scene& s) {
   return s.clips.string();
 }
@@ -268,13 +271,15 @@ const BadInputCase kCases[] = {
      [](const Scene&) { return std::string(); }, 1,
      [](const Scene&) {
        return std::vector<std::string>{
-           "The input has ended, so Kestrune stops here without finishing the list."};
+           "The input has ended, so Kestrune stops here without finishing the list. Run it "
+           "again to make one."};
      },
      [](const Scene& s, const std::string&) { EXPECT_EQ(read_file(s.list), "an earlier list"); }},
     {"EndOfInputAtTheMenu", three_clips, [](const Scene& s) { return folder(s) + "\n"; }, 1,
      [](const Scene&) {
        return std::vector<std::string>{
-           "The input has ended, so Kestrune stops here without finishing the list."};
+           "The input has ended, so Kestrune stops here without finishing the list. Run it "
+           "again to make one."};
      },
      nullptr},
     {"EndOfInputAtTheSequenceNameLeavesTheListUntitled", three_clips,
@@ -282,7 +287,8 @@ const BadInputCase kCases[] = {
      [](const Scene&) {
        return std::vector<std::string>{
            "Name your sequence",
-           "The input has ended, so Kestrune stops here without finishing the list."};
+           "The input has ended, so Kestrune stops here without finishing the list. Run it "
+           "again to make one."};
      },
      [](const Scene& s, const std::string& output) {
        EXPECT_EQ(output.find("Your EDL is on your desktop!"), std::string::npos);
@@ -321,7 +327,8 @@ const BadInputCase kCases[] = {
     {"NoProfileFolderIsNamed", nullptr, [](const Scene&) { return std::string(); }, 1,
      [](const Scene&) {
        return std::vector<std::string>{
-           "Kestrune cannot find your Desktop: neither USERPROFILE nor HOME is set."};
+           "Kestrune cannot find your Desktop: neither USERPROFILE nor HOME is set. Set "
+           "USERPROFILE to your home folder and run Kestrune again."};
      },
      nullptr,
      [](const Scene&, ProgramOptions& options) {
@@ -333,14 +340,14 @@ const BadInputCase kCases[] = {
      [](const Scene& s) {
        return std::vector<std::string>{"Kestrune cannot write its list " +
                                        (s.desktop / "kestrune.edl").string() +
-                                       ": No such file or directory."};
+                                       ": No such file or directory. " + kWriteRemedy};
      },
      nullptr},
     {"AFolderWhereTheListShouldBeIsNamed", [](const Scene& s) { fs::create_directory(s.list); },
      [](const Scene&) { return std::string(); }, 1,
      [](const Scene& s) {
        return std::vector<std::string>{"Kestrune cannot write its list " + s.list.string() +
-                                       ": Is a directory."};
+                                       ": Is a directory. " + kWriteRemedy};
      },
      [](const Scene& s, const std::string&) { EXPECT_TRUE(fs::is_directory(s.list)); }},
 };
