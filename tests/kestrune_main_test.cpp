@@ -93,6 +93,31 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
                      "* SOURCE FILE: C011.mov\r\n"));
 }
 
+TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
+  clip("A.mov", "01:00:00:00", 2000);
+  std::ofstream(clips_ / "B.txt") << "not a clip";
+  clip("C.mov", "01:00:00:00", 2000);
+  ProgramOptions options;
+  options.input = clips_.string() + "\nb\n0\nx\n";
+  options.environment["USERPROFILE"] = (root_ / "profile").string();
+  ProgramRun result = run_in_terminal({KESTRUNE_MAIN}, options);
+  EXPECT_EQ(result.status, 0) << result.output;
+  // Each progress line is written over the one before, and erased before any other line.
+  constexpr std::string_view kErase = "\r\x1b[2K";
+  std::string shown = result.output;
+  std::size_t at = 0;
+  for (std::string expected : {std::string(kErase) + "Reading clip 1 of 3: A.mov",
+                               std::string(kErase) + "Reading clip 2 of 3: B.txt",
+                               std::string(kErase) + "Left out \"B.txt\"",
+                               std::string(kErase) + "Reading clip 3 of 3: C.mov",
+                               std::string(kErase) + "Name your sequence"}) {
+    std::size_t found = shown.find(expected, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << expected << "\n" << shown;
+    at = found + expected.size();
+  }
+  EXPECT_NE(read_file(list_).find("000002  C.mov V"), std::string::npos);
+}
+
 TEST_F(KestruneMain, ADeclinedOverwriteLeavesTheOldListAlone) {
   for (std::string answer : {"n", "Y", "YES", ""}) {
     std::ofstream(list_, std::ios::binary) << "an earlier list";

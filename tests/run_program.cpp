@@ -1,6 +1,8 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +30,41 @@ std::vector<std::string> environment_with(
   return entries;
 }
 
+// argv and the environment as execve takes them.
+struct ExecArguments {
+  std::vector<std::string> args, env;
+  std::vector<char*> arg_pointers, env_pointers;
+
+  ExecArguments(const std::vector<std::string>& argv, const ProgramOptions& options)
+      : args(argv), env(environment_with(options.environment)) {
+    for (std::string& a : args) arg_pointers.push_back(a.data());
+    arg_pointers.push_back(nullptr);
+    for (std::string& e : env) env_pointers.push_back(e.data());
+    env_pointers.push_back(nullptr);
+  }
+};
+
+[[noreturn]] void exec_child(ExecArguments& exec, const ProgramOptions& options) {
+  if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) _exit(126);
+  execve(exec.arg_pointers[0], exec.arg_pointers.data(), exec.env_pointers.data());
+  _exit(127);
+}
+
+// Waits for the child until the deadline, then kills it; gives its exit status or -1.
+int wait_for(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+  int wait_status = 0;
+  for (;;) {
+    if (waitpid(pid, &wait_status, WNOHANG) == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
 }  // namespace
 
 ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOptions& options) {
@@ -38,38 +75,16 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
   std::fflush(input);
   std::rewind(input);
 
-  std::vector<std::string> env = environment_with(options.environment);
-  std::vector<char*> env_pointers, arg_pointers;
-  for (std::string& e : env) env_pointers.push_back(e.data());
-  env_pointers.push_back(nullptr);
-  std::vector<std::string> args = argv;
-  for (std::string& a : args) arg_pointers.push_back(a.data());
-  arg_pointers.push_back(nullptr);
-
+  ExecArguments exec(argv, options);
   pid_t pid = fork();
   if (pid == 0) {
     dup2(fileno(input), 0);
     dup2(fileno(output), 1);
     dup2(fileno(output), 2);
-    if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) _exit(126);
-    execve(arg_pointers[0], arg_pointers.data(), env_pointers.data());
-    _exit(127);
+    exec_child(exec, options);
   }
-
   ProgramRun run;
-  auto deadline = std::chrono::steady_clock::now() + options.timeout;
-  int wait_status = 0;
-  for (;;) {
-    pid_t done = waitpid(pid, &wait_status, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+  run.status = wait_for(pid, std::chrono::steady_clock::now() + options.timeout);
 
   std::rewind(output);
   char chunk[4096];
@@ -77,5 +92,31 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
   while ((n = std::fread(chunk, 1, sizeof chunk, output)) > 0) run.output.append(chunk, n);
   std::fclose(input);
   std::fclose(output);
+  return run;
+}
+
+ProgramRun run_in_terminal(const std::vector<std::string>& argv, const ProgramOptions& options) {
+  ExecArguments exec(argv, options);
+  int terminal = -1;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid < 0) throw std::runtime_error("forkpty failed");
+  if (pid == 0) exec_child(exec, options);
+
+  // The terminal keeps what is typed ahead until the program reads it.
+  if (write(terminal, options.input.data(), options.input.size()) < 0)
+    throw std::runtime_error("cannot type into the terminal");
+  ProgramRun run;
+  auto deadline = std::chrono::steady_clock::now() + options.timeout;
+  char chunk[4096];
+  for (;;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 100) < 0 || std::chrono::steady_clock::now() > deadline) break;
+    if (ready.revents == 0) continue;
+    ssize_t n = read(terminal, chunk, sizeof chunk);
+    if (n <= 0) break;  // the program has ended and closed the terminal
+    run.output.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(terminal);
+  run.status = wait_for(pid, deadline);
   return run;
 }

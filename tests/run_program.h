@@ -22,3 +22,7 @@ struct ProgramOptions {
 
 // Runs a program from an argument vector and waits for it.
 ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOptions& options);
+
+// The same with a terminal for its input and output, as when a person runs it; the output is
+// what the terminal shows, the typed input echoed and line ends as CR LF.
+ProgramRun run_in_terminal(const std::vector<std::string>& argv, const ProgramOptions& options);
