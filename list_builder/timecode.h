@@ -37,9 +37,9 @@ constexpr Timecode operator*(Timecode a, std::int64_t n) {
   return {a.rate, a.number * n};
 }
 
-// The value of a timecode text at a rate. Four fields "h:m:s:f" (";" or "." may stand before
-// the frames) are a label, a drop-frame label at a drop-frame rate; three fields "h:m:s.fff" or
-// "h:m:s" are a real-time length in seconds, rounded to the nearest frame.
+// The value of a timecode text at a rate. Four fields "h:m:s:f" (";" may stand for any ':', as
+// drop-frame labels are written) are a label, a drop-frame label at a drop-frame rate; three
+// fields "h:m:s.fff" or "h:m:s" are a real-time length in seconds, rounded to the nearest frame.
 std::expected<Timecode, std::string> timecode_from_text(const FrameRate& rate,
                                                         std::string_view text);
 

@@ -60,6 +60,7 @@ constexpr TextCase kTexts[] = {
     {"24", "00:00:00:48", 48},           // frames past the rate carry into the seconds
     {"24", "00:00:00:0", 0},
     {"29.97", "00:00:59:28", 1798},  // a drop-frame label written with colons
+    {"29.97", "00;00;59;28", 1798},  // and with semicolons only
     {"29.97", "00:01:00.02", 1799},  // three fields with a fraction: seconds, not a label
     // Lengths in seconds at the real rate, rounded to the nearest frame.
     {"23.98", "00:00:10.01", 240},
