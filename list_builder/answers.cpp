@@ -10,9 +10,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A NUL ends a name for the system, so an answer with one would be taken for the folder named
+// by what comes before it.
 bool is_folder(const std::string& text) {
   std::error_code error;
-  return !text.empty() && fs::is_directory(path_from_text(text), error);
+  return !text.empty() && text.find('\0') == std::string::npos &&
+         fs::is_directory(path_from_text(text), error);
 }
 
 bool is_space(char c) {

@@ -62,6 +62,7 @@ TEST_F(FolderAnswer, TakesDroppedPathsAsTerminalsWriteThem) {
       {(root_ / "missing").string(), true, std::nullopt},
       {" ", true, std::nullopt},
       {"\"\"", true, std::nullopt},
+      {spaced + std::string(1, '\0') + "x", true, std::nullopt},  // not the folder before the NUL
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
