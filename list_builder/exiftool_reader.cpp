@@ -78,13 +78,7 @@ std::expected<TagValues, std::string> read_tags(const std::filesystem::path& pro
   auto lines = run_requests(program, requests);
   if (!lines) return std::unexpected(lines.error());
   // Each request prints its own tag's line, or none.
-  TagValues values(tags.size());
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    std::string prefix = "-" + tags[i] + "=";
-    for (const std::string& line : *lines)
-      if (line.starts_with(prefix)) values[i] = line.substr(prefix.size());
-  }
-  return values;
+  return tag_values(tags, *lines);
 }
 
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program) {

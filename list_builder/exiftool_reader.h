@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exiftool_reply.h"
+
 // Where ExifTool is run from on this system, and what a user does when it is not there.
 struct ExifToolPlace {
   std::filesystem::path program;
@@ -14,9 +16,6 @@ struct ExifToolPlace {
   std::string remedy;      // what the user does to put it there
 };
 ExifToolPlace exiftool_place();
-
-// Each tag's value as ExifTool prints it with -n, or nothing where the file has no such tag.
-using TagValues = std::vector<std::optional<std::string>>;
 
 // Starts an ExifTool process of the file's own, reads the tags with one request each, in
 // order, and ends the process.

@@ -12,7 +12,7 @@
 #include "desktop.h"
 #include "exiftool_reader.h"
 #include "list_file.h"
-#include "list_text.h"
+#include "list_name.h"
 #include "path_text.h"
 #include "walk.h"
 
@@ -55,19 +55,10 @@ std::string read_answer(std::string_view prompt) {
   return *answer;
 }
 
-// The list's text for a name, and a word to the user when the list cannot hold it whole. Line
-// breaks and other control characters would break the list's lines, so they become '?' too.
+// The list's text for a name, and a word to the user when the list cannot hold it whole.
 std::string list_name(const std::string& name, std::string& notice) {
-  std::string printable = name;
-  bool whole = true;
-  for (char& c : printable) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      c = '?';
-      whole = false;
-    }
-  }
-  ListText text = list_text(printable);
-  if (!whole || !text.whole)
+  ListText text = list_name_text(name);
+  if (!text.whole)
     notice = "The list cannot hold every character of " + in_quotes(name) +
              ", so it has a ? for each one it cannot hold.";
   return text.bytes;

@@ -4,16 +4,13 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
-#include <utility>
 
+#include "line_copier.h"
 #include "path_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every line of the list ends in CR LF, as Windows tools expect.
-constexpr std::string_view kLineEnd = "\r\n";
 
 std::string file_error(const fs::path& path, int error) {
   return path_text(path) + ": " + std::strerror(error);
@@ -28,37 +25,6 @@ std::expected<void, std::string> write_file(const fs::path& path, std::ios::open
   if (!file) return std::unexpected(file_error(path, errno != 0 ? errno : EIO));
   return {};
 }
-
-// Copies a list after its first line, ending every line in CR LF whether it ended in CR LF, LF
-// or CR, piece by piece so that a long list is never held whole.
-class LineCopier {
- public:
-  std::string copy(std::string_view piece) {
-    std::string out;
-    out.reserve(piece.size() + piece.size() / 32);
-    for (char c : piece) {
-      bool after_cr = std::exchange(after_cr_, false);
-      if (c == '\n' && after_cr) continue;  // the LF of a CR LF
-      if (c == '\r' || c == '\n') {
-        if (!first_line_) out += kLineEnd;
-        first_line_ = false;
-        line_open_ = false;
-        after_cr_ = c == '\r';
-      } else if (!first_line_) {
-        out += c;
-        line_open_ = true;
-      }
-    }
-    return out;
-  }
-  // The line end of a last line that had none.
-  std::string finish() const { return line_open_ ? std::string(kLineEnd) : std::string(); }
-
- private:
-  bool first_line_ = true;
-  bool line_open_ = false;
-  bool after_cr_ = false;
-};
 
 // Writes the titled list to `part`: a line end and the header block in place of the list's first
 // line, then the rest of the list.
