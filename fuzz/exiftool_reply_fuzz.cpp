@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kRates[] = {"23.98", "24", "25", "29.97", "30", "50", "59.94", "60"};
-
 // The output's lines as the child process gives them: split at LF, a CR before it dropped.
 std::vector<std::string> output_lines(std::string_view output) {
   std::vector<std::string> lines;
@@ -45,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "a value is what ExifTool printed for its tag");
   }
 
-  const FrameRate& rate = *frame_rate(kRates[size % 8]);
+  const FrameRate& rate = fuzz_rate(static_cast<std::uint8_t>(size));
   Timecode handles = *make_handles(rate, "12");
   ClipTiming timing = clip_times({values[0], values[1]}, rate, handles, 1);
   if (timing.times)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+
+#include "timecode.h"
 
 // Stops the fuzz target with a finding when a property does not hold; libFuzzer then keeps the
 // input that caused it.
@@ -9,4 +13,10 @@ inline void fuzz_check(bool holds, const char* property) {
   if (holds) return;
   std::fprintf(stderr, "Property does not hold: %s\n", property);
   std::abort();
+}
+
+// One of the eight rates, chosen by a byte of the input.
+inline const FrameRate& fuzz_rate(std::uint8_t byte) {
+  constexpr std::string_view kRates[] = {"23.98", "24", "25", "29.97", "30", "50", "59.94", "60"};
+  return *frame_rate(kRates[byte % 8]);
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kRates[] = {"23.98", "24", "25", "29.97", "30", "50", "59.94", "60"};
-
 // The number that a handles answer of digits means, or -1 when it is something else.
 std::int64_t digits_value(std::string_view answer) {
   if (answer.empty()) return -1;
@@ -29,7 +27,7 @@ std::int64_t digits_value(std::string_view answer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const FrameRate& rate = *frame_rate(kRates[data[0] % 8]);
+  const FrameRate& rate = fuzz_rate(data[0]);
   std::string_view answer(reinterpret_cast<const char*>(data + 1), size - 1);
   auto handles = make_handles(rate, answer);
   std::int64_t digits = digits_value(answer);

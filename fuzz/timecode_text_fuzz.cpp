@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kRates[] = {"23.98", "24", "25", "29.97", "30", "50", "59.94", "60"};
-
 // A label that names a frame at the rate, its fields taken from four bytes.
 std::string valid_label(const FrameRate& rate, const std::uint8_t* b) {
   Label label{b[0] % 24, b[1] % 60, b[2] % 60, b[3] % rate.fps};
@@ -31,7 +29,7 @@ std::string valid_label(const FrameRate& rate, const std::uint8_t* b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
-  const FrameRate& rate = *frame_rate(kRates[data[0] % 8]);
+  const FrameRate& rate = fuzz_rate(data[0]);
 
   std::string label = valid_label(rate, data + 1);
   auto read = timecode_from_text(rate, label);
