@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "answers.h"
+#include "clip_tags.h"
 #include "clip_timing.h"
 #include "console.h"
 #include "desktop.h"
@@ -135,18 +136,32 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
     case ClipIssue::bad_start:
       return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
              "), so its event starts at 00:00:00:00.";
+    case ClipIssue::bad_start_mxf:
+      return in_quotes(name) + " has an XMP start timecode Kestrune cannot read (" +
+             in_quotes(start) + "), so its event starts at the timecode of its MXF file.";
+    case ClipIssue::mxf_start:  // told once, after the walk
     case ClipIssue::none:
       break;
   }
   return "";
 }
 
-// Reads a clip's start timecode and length with an ExifTool process of its own. ExifTool
-// failing on the file leaves both unknown, as for any file that is no clip.
+// Reads a clip's start timecodes and length with an ExifTool process of its own. ExifTool
+// failing on the file leaves them unknown, as for any file that is no clip.
 ClipTags read_clip_tags(const fs::path& clip) {
-  auto values = read_tags(exiftool_place().program, {"StartTimecodeTimeValue", "Duration"}, clip);
-  if (!values) return {};
-  return {(*values)[0], (*values)[1]};
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), clip);
+  if (!reply) return {};
+  return clip_tags(*reply);
+}
+
+// The word after the walk about the clips that were timed from their MXF files.
+std::string mxf_summary(std::int64_t clips) {
+  if (clips == 1)
+    return "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF "
+           "file.";
+  return std::to_string(clips) +
+         " clips had no XMP start timecode, so their events start at the timecode of their MXF "
+         "files.";
 }
 
 struct WalkSettings {
@@ -166,6 +181,7 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
     console_print(notice);
   };
   std::int64_t clip_num = 0;
+  std::int64_t mxf_starts = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string shown = path_text(files[i].path.lexically_relative(folder));
     if (progress)
@@ -173,9 +189,11 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
                        std::to_string(files.size()) + ": " + shown);
     ClipTags tags = read_clip_tags(files[i].path);
     ClipTiming timing = clip_times(tags, *run.rate, run.handles, clip_num + 1);
-    tell(clip_notice(timing, shown, tags.start.value_or(""), run.handles_answer));
+    std::string start = tags.start ? *tags.start : tags.mxf_start.value_or("");
+    tell(clip_notice(timing, shown, start, run.handles_answer));
     if (!timing.times) continue;
     ++clip_num;
+    if (timing.issue == ClipIssue::mxf_start) ++mxf_starts;
     std::string notice;
     std::string name = list_name(path_text(files[i].name), notice);
     tell(notice);
@@ -183,6 +201,7 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
       fail_to_write(appended.error());
   }
   if (progress) console_progress("");
+  if (mxf_starts > 0) console_print(mxf_summary(mxf_starts));
   return clip_num;
 }
 
