@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "clip_fixture.h"
+#include "mxf_clips.h"
 
 namespace fs = std::filesystem;
 
@@ -66,8 +67,8 @@ TEST(ClipTags, OneRunReadsBothStartTimecodesAndTheLength) {
     ClipTags tags;
   } cases[] = {
       // The material package says 20:00:00:00 and comes last in the file.
-      {fs::path(MXF_FIXTURES) / "two_timecodes.mxf", {std::nullopt, "1", "36000"}},
-      {fs::path(MXF_FIXTURES) / "no_timecode.mxf", {std::nullopt, "1", std::nullopt}},
+      {mxf_folder() / "two_timecodes.mxf", {std::nullopt, "1", "36000"}},
+      {mxf_folder() / "no_timecode.mxf", {std::nullopt, "1", std::nullopt}},
       {folder / "stamped.mov", {"01:00:00:00", "2", std::nullopt}},
   };
   for (const Case& c : cases) {

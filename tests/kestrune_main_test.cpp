@@ -7,6 +7,7 @@
 
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
+#include "mxf_clips.h"
 #include "read_file.h"
 #include "run_program.h"
 
@@ -91,6 +92,23 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
       list.ends_with("0000011  C011.mov V     C        00:01:00;15 00:01:09;15 "
                      "11:00:00;00 11:00:09;00\r\n* FROM CLIP NAME: C011.mov\r\n"
                      "* SOURCE FILE: C011.mov\r\n"));
+}
+
+TEST_F(KestruneMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
+  for (const MxfRun& r : mxf_runs()) {
+    SCOPED_TRACE(std::string("rate ") + r.rate.letter);
+    fs::remove_all(clips_);
+    fs::remove(list_);
+    clip(kStampedClip, kStampedStart, kStampedMilliseconds);
+    for (const MxfClip& c : r.clips) fs::copy_file(mxf_folder() / c.name, clips_ / c.name);
+    ProgramRun result = run(clips_.string() + "\n" + r.rate.letter + "\n" +
+                            std::to_string(kMxfHandles) + "\n" + kMxfTitle + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
+                                 "Number of frame handles: Working on it...\n" + r.notices +
+                                 "Name your sequence\n>>> Your EDL is on your desktop!\n");
+    EXPECT_EQ(read_file(list_), expected_mxf_list(r));
+  }
 }
 
 TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {

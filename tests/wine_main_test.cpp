@@ -7,6 +7,7 @@
 
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
+#include "mxf_clips.h"
 #include "read_file.h"
 #include "wine_prefix.h"
 
@@ -97,6 +98,24 @@ TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
                                   event(2, "C002 take two.mov", times + "2:00:00;00 02:00:09;00") +
                                   "\r\n" + event(3, "C003.mov", times + "3:00:00;00 03:00:09;00") +
                                   "\r\n" + event(4, "C004.mov", times + "4:00:00;00 04:00:09;00"));
+}
+
+TEST_F(WineMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
+  for (const MxfRun& r : mxf_runs()) {
+    SCOPED_TRACE(std::string("rate ") + r.rate.letter);
+    fs::remove_all(clips_);
+    fs::remove(list_);
+    clip(kStampedClip, kStampedStart, kStampedMilliseconds);
+    for (const MxfClip& c : r.clips) fs::copy_file(mxf_folder() / c.name, clips_ / c.name);
+    ProgramRun result = run(windows_path(clips_) + "\n" + r.rate.letter + "\n" +
+                            std::to_string(kMxfHandles) + "\n" + kMxfTitle + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output,
+              with_crlf(std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
+                        "Number of frame handles: Working on it...\n" + r.notices +
+                        "Name your sequence\n>>> Your EDL is on your desktop!\n"));
+    EXPECT_EQ(read_file(list_), expected_mxf_list(r));
+  }
 }
 
 TEST_F(WineMain, AsksBeforeReplacingAnEarlierList) {
