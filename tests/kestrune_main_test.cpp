@@ -97,16 +97,11 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
 TEST_F(KestruneMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
   for (const MxfRun& r : mxf_runs()) {
     SCOPED_TRACE(std::string("rate ") + r.rate.letter);
-    fs::remove_all(clips_);
+    make_mxf_folder(r, clips_);
     fs::remove(list_);
-    clip(kStampedClip, kStampedStart, kStampedMilliseconds);
-    for (const MxfClip& c : r.clips) fs::copy_file(mxf_folder() / c.name, clips_ / c.name);
-    ProgramRun result = run(clips_.string() + "\n" + r.rate.letter + "\n" +
-                            std::to_string(kMxfHandles) + "\n" + kMxfTitle + "\n");
+    ProgramRun result = run(mxf_answers(r, clips_.string()));
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
-                                 "Number of frame handles: Working on it...\n" + r.notices +
-                                 "Name your sequence\n>>> Your EDL is on your desktop!\n");
+    EXPECT_EQ(result.output, expected_mxf_output(r));
     EXPECT_EQ(read_file(list_), expected_mxf_list(r));
   }
 }

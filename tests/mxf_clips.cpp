@@ -3,7 +3,19 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "clip_fixture.h"
+#include "dialogue_texts.h"
+
 namespace {
+
+// The XMP-stamped clip of each run: its name, start and length.
+constexpr const char* kStampedClip = "a_stamped.mov";
+constexpr const char* kStampedStart = "10:00:00:00";
+constexpr std::uint32_t kStampedMilliseconds = 2000;
+
+// The frame handles of the runs, and the sequence name.
+constexpr std::int64_t kHandles = 3;
+constexpr const char* kTitle = "Card A";
 
 constexpr TestRate k25{'c', 25, false, 25, 1};
 constexpr TestRate k2997{'d', 30, true, 30000, 1001};
@@ -108,22 +120,40 @@ std::string event(int clip_num, const std::string& name, const std::string& time
 
 std::string expected_mxf_list(const MxfRun& run) {
   const TestRate& rate = run.rate;
-  std::string list = std::string("\r\nTITLE:   ") + kMxfTitle +
+  std::string list = std::string("\r\nTITLE:   ") + kTitle +
                      "\r\nFCM: " + (rate.drop ? "DROP FRAME" : "NON-DROP FRAME") + "\r\n\r\n";
   // The stamped clip's label is read as a label at the chosen rate.
   const TestRate milliseconds{0, 1000, false, 1000, 1};
   list +=
       event(1, kStampedClip,
             expected_times(rate, kStampedStart, at_rate(kStampedMilliseconds, milliseconds, rate),
-                           rate, kMxfHandles, 1));
+                           rate, kHandles, 1));
   int clip_num = 1;
   for (const MxfClip& clip : run.clips) {
     ++clip_num;
     list += "\r\n" +
             event(clip_num, clip.name,
-                  expected_times(clip.rate, clip.label, clip.frames, rate, kMxfHandles, clip_num));
+                  expected_times(clip.rate, clip.label, clip.frames, rate, kHandles, clip_num));
   }
   return list;
+}
+
+void make_mxf_folder(const MxfRun& run, const std::filesystem::path& folder) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  write_clip(folder / kStampedClip, 1000, kStampedMilliseconds, kStampedStart);
+  for (const MxfClip& clip : run.clips)
+    std::filesystem::copy_file(mxf_folder() / clip.name, folder / clip.name);
+}
+
+std::string mxf_answers(const MxfRun& run, const std::string& folder) {
+  return folder + "\n" + run.rate.letter + "\n" + std::to_string(kHandles) + "\n" + kTitle + "\n";
+}
+
+std::string expected_mxf_output(const MxfRun& run) {
+  return std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
+         "Number of frame handles: Working on it...\n" + run.notices +
+         "Name your sequence\n>>> Your EDL is on your desktop!\n";
 }
 
 std::filesystem::path mxf_folder() {

@@ -30,17 +30,17 @@ struct MxfRun {
 };
 std::vector<MxfRun> mxf_runs();
 
-// The XMP-stamped clip of each run: its name, start and length.
-inline constexpr const char* kStampedClip = "a_stamped.mov";
-inline constexpr const char* kStampedStart = "10:00:00:00";
-inline constexpr std::uint32_t kStampedMilliseconds = 2000;
+// Makes `folder` hold the run's clips and nothing else: the MXF clips, and an XMP-stamped
+// QuickTime clip first in name order.
+void make_mxf_folder(const MxfRun& run, const std::filesystem::path& folder);
 
-// The frame handles of the runs, and the sequence name.
-inline constexpr std::int64_t kMxfHandles = 3;
-inline constexpr const char* kMxfTitle = "Card A";
+// The answers of a run over `folder`: its path, the rate, the frame handles, the sequence name.
+std::string mxf_answers(const MxfRun& run, const std::string& folder);
 
-// The titled list of a run, each event's timecodes worked out by counting labels one frame at
-// a time and by turning frames into real time and back with whole numbers.
+// What the run prints, and the titled list it writes: each event's timecodes worked out by
+// counting labels one frame at a time and by turning frames into real time and back with whole
+// numbers.
+std::string expected_mxf_output(const MxfRun& run);
 std::string expected_mxf_list(const MxfRun& run);
 
 // The folder of MXF clips.
