@@ -31,7 +31,7 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
 
 ClipTags clip_tags(const std::vector<TagLine>& reply) {
   ClipTags tags;
-  const TagLine* mxf = nullptr;
+  const TagLine* mxf = nullptr;  // the first file package's copy, or else the first copy
   for (const TagLine& line : reply) {
     if (line.tag == "StartTimecodeTimeValue") tags.start = line.value;
     if (line.tag == "Duration") tags.duration = line.value;
