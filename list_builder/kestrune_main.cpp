@@ -255,6 +255,7 @@ void kestrune() {
 }  // namespace
 
 int main() {
+  console_title("Kestrune");
   kestrune();
   return 0;
 }
