@@ -43,12 +43,16 @@ TEST(WineReleaseArchive, HoldsOneFolderWithBothProgramsTheReadmeAndExifTool) {
       run_program({CMAKE_COMMAND, "-E", "tar", "tf", KESTRUNE_WINDOWS_ARCHIVE}, {});
   ASSERT_EQ(listing.status, 0) << listing.output;
   std::set<std::string> top;
+  std::set<std::string> exiftool;
   std::set<std::string> exiftool_files;
   for (const std::string& entry : lines_of(listing.output)) {
     ASSERT_TRUE(entry.starts_with(kTop + "/")) << entry;
     const std::string inside = entry.substr(kTop.size() + 1);
     if (inside.empty()) continue;
     top.insert(inside.substr(0, inside.find('/')));
+    if (inside.starts_with("exiftool/") && inside.size() > 9) {
+      exiftool.insert(inside.substr(9, inside.find('/', 9) - 9));
+    }
     const std::string files = "exiftool/exiftool_files/";
     if (inside.starts_with(files) && !inside.ends_with("/")) {
       exiftool_files.insert(inside.substr(files.size()));
@@ -56,6 +60,7 @@ TEST(WineReleaseArchive, HoldsOneFolderWithBothProgramsTheReadmeAndExifTool) {
   }
   EXPECT_EQ(top, (std::set<std::string>{"README.txt", "exiftool", "kestrune_install.exe",
                                         "kestrune_main.exe"}));
+  EXPECT_EQ(exiftool, (std::set<std::string>{"LICENSE.txt", "exiftool.exe", "exiftool_files"}));
   // The pinned package's runtime, file for file, its licences included.
   EXPECT_EQ(exiftool_files, files_under(fs::path(WINDOWS_EXIFTOOL) / "exiftool_files"));
   EXPECT_TRUE(exiftool_files.contains("LICENSE"));
