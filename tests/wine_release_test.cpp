@@ -178,4 +178,24 @@ TEST_F(WineRelease, SaysWhenEveryoneMayChangeAnExistingExifToolFolder) {
   EXPECT_TRUE(fs::is_regular_file(exiftool_ / "exiftool.exe"));
 }
 
+TEST_F(WineRelease, SaysWhatFailedWhenTheFolderCannotBeMade) {
+  // An immutable drive C: refuses the new folder even to root, as C:\ refuses a user without the
+  // right to make folders there.
+  const fs::path drive = prefix_.drive_c();
+  if (run_program({"/usr/bin/chattr", "+i", drive.string()}, {}).status != 0) {
+    GTEST_SKIP() << "chattr +i needs CAP_LINUX_IMMUTABLE, which this machine does not give";
+  }
+  ProgramRun setup = install();
+  run_program({"/usr/bin/chattr", "-i", drive.string()}, {});
+  EXPECT_EQ(setup.status, 1);
+  EXPECT_TRUE(setup.output.starts_with(with_crlf(
+      std::string(kOpening) +
+      "Could not create the folder C:\\exiftool with permissions of its own: CreateDirectoryW: ")))
+      << setup.output;
+  EXPECT_TRUE(setup.output.ends_with(with_crlf(
+      "\nKestrune is not ready yet: once that is put right, run this Setup again.\nEnter To Exit")))
+      << setup.output;
+  EXPECT_FALSE(fs::exists(exiftool_));
+}
+
 }  // namespace
