@@ -183,10 +183,18 @@ TEST_F(WineRelease, SaysWhatFailedWhenTheFolderCannotBeMade) {
   // right to make folders there.
   const fs::path drive = prefix_.drive_c();
   if (run_program({"/usr/bin/chattr", "+i", drive.string()}, {}).status != 0) {
-    GTEST_SKIP() << "chattr +i needs CAP_LINUX_IMMUTABLE, which this machine does not give";
+    GTEST_SKIP() << "chattr +i needs CAP_LINUX_IMMUTABLE and a file system with the flag";
   }
-  ProgramRun setup = install();
-  run_program({"/usr/bin/chattr", "-i", drive.string()}, {});
+  // Made mutable again whatever happens, or the next run could not remove the prefix.
+  struct Mutable {
+    fs::path drive;
+    ~Mutable() { run_program({"/usr/bin/chattr", "-i", drive.string()}, {}); }
+  };
+  ProgramRun setup;
+  {
+    const Mutable again{drive};
+    setup = install();
+  }
   EXPECT_EQ(setup.status, 1);
   EXPECT_TRUE(setup.output.starts_with(with_crlf(
       std::string(kOpening) +
