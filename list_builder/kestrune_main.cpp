@@ -272,6 +272,7 @@ void kestrune() {
 }  // namespace
 
 int main() {
+  console_title("Kestrune");
   kestrune();
   return 0;
 }
