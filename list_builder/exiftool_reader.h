@@ -15,6 +15,11 @@ struct ExifToolPlace {
 };
 ExifToolPlace exiftool_place();
 
+// The path by which ExifTool is given a file: the path itself when its name is whole as UTF-8
+// text; on Windows, for a name that is not (it holds a lone surrogate), its short 8.3 form when
+// the volume keeps one. Nothing when ExifTool cannot be given the file at all.
+std::optional<std::filesystem::path> exiftool_file_path(const std::filesystem::path& file);
+
 // Each tag's value as ExifTool prints it with -n, or nothing where the file has no such tag.
 using TagValues = std::vector<std::optional<std::string>>;
 
