@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "path_text.h"
+
 namespace {
 
 struct Conversion {
@@ -33,6 +35,16 @@ TEST(Utf8FromUtf16, ConvertsCharactersAndMarksLoneSurrogates) {
     EXPECT_EQ(converted.text, c.utf8) << c.what;
     EXPECT_EQ(converted.whole, c.whole) << c.what;
   }
+}
+
+// A Windows path is wide text; its conversion is the same function, whatever this system's own
+// paths are.
+TEST(NativeUtf8, WidePathTextHasAQuestionMarkForALoneSurrogate) {
+  const std::wstring name{L'C', L':', L'\\', L'a', wchar_t(0xD83C), L'.', L'm', L'o', L'v'};
+  const Utf8Text text = native_utf8(name);
+  EXPECT_EQ(text.text, "C:\\a?.mov");
+  EXPECT_FALSE(text.whole);
+  EXPECT_TRUE(native_utf8(std::wstring(L"C:\\\u00e9t\u00e9.mov")).whole);
 }
 
 }  // namespace
