@@ -114,11 +114,18 @@ ProgramRun run_in_terminal(const std::vector<std::string>& argv, const ProgramOp
   ProgramRun run;
   auto deadline = std::chrono::steady_clock::now() + options.timeout;
   char chunk[4096];
+  auto last_output = std::chrono::steady_clock::now();
   for (;;) {
-    if (!typed && run.output.find(options.type_after) != std::string::npos) type();
+    // Typed once the text is shown and the program has been quiet for a second, so that it
+    // has gone on to read: a console may take what arrives before then otherwise.
+    if (!typed && run.output.find(options.type_after) != std::string::npos &&
+        std::chrono::steady_clock::now() - last_output > std::chrono::seconds(1)) {
+      type();
+    }
     pollfd ready{terminal, POLLIN, 0};
     if (poll(&ready, 1, 100) < 0 || std::chrono::steady_clock::now() > deadline) break;
     if (ready.revents == 0) continue;
+    last_output = std::chrono::steady_clock::now();
     ssize_t n = read(terminal, chunk, sizeof chunk);
     if (n <= 0) break;  // the program has ended and closed the terminal
     run.output.append(chunk, static_cast<std::size_t>(n));

@@ -19,7 +19,8 @@ struct ProgramOptions {
   std::filesystem::path working_folder;  // empty: this process's own
   std::chrono::seconds timeout{60};      // then the program is killed
   // In a terminal: its width in columns (0: the system's default), and a text of the output
-  // that the input waits for, so that it is typed only once the program shows that text.
+  // that the input waits for, so that it is typed only once the program shows that text and
+  // goes on to read.
   unsigned short columns = 0;
   std::string type_after;
 };

@@ -210,4 +210,48 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
   fs::rename(kept, installed);
 }
 
+// Wine gives its folder links no tag that Windows would give a junction, but marks them as
+// reparse points, as a junction is marked.
+TEST_F(WineMain, FollowsNoLinkToAFolder) {
+  clip("A.mov", "01:00:00:00", 2000);
+  clip("elsewhere/B.mov", "01:00:00:00", 2000);
+  fs::create_directory_symlink("..", clips_ / "elsewhere" / "back to the top");
+  fs::create_directory_symlink(clips_ / "elsewhere", clips_ / "link to elsewhere");
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read_file(list_),
+            "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00") + "\r\n" +
+                event(2, "B.mov", "01:00:00:00 01:00:02:00 02:00:00:00 02:00:02:00"));
+}
+
+// In a terminal wine gives the program a console of its own, as a double-click does; started by
+// cmd, the console is cmd's too. Pipes, which the other tests use, never wait.
+TEST_F(WineMain, AnErrorWaitsForEnterOnlyInAConsoleOfItsOwn) {
+  const fs::path installed = prefix_.drive_c() / "exiftool";
+  const fs::path kept = work_ / "exiftool";
+  fs::rename(installed, kept);
+  constexpr std::string_view kPress = "Press Enter to close.";
+
+  ProgramOptions own;
+  own.input = "typed\r";
+  own.type_after = kPress;
+  own.timeout = std::chrono::seconds(120);
+  ProgramRun result = prefix_.run_in_terminal({KESTRUNE_MAIN_EXE}, own);
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(result.output.find("Kestrune cannot run ExifTool"), std::string::npos) << result.output;
+  // The console echoes what is typed only while the program reads it.
+  const std::size_t press = result.output.find(kPress);
+  EXPECT_NE(press, std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("typed", press), std::string::npos) << result.output;
+
+  ProgramOptions from_cmd;
+  from_cmd.timeout = std::chrono::seconds(120);
+  result = prefix_.run_in_terminal({"cmd", "/c", windows_path(KESTRUNE_MAIN_EXE)}, from_cmd);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("Kestrune cannot run ExifTool"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find(kPress), std::string::npos) << result.output;
+  fs::rename(kept, installed);
+}
+
 }  // namespace
