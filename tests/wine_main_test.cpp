@@ -179,10 +179,17 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
   struct Case {
     const char* what;
     bool exe_alone_installed;  // C:\exiftool holds exiftool.exe without exiftool_files
-    bool on_path;              // the whole package is in a folder on PATH
+    std::string path;          // what wine puts in front of the Windows PATH
+    bool runs;                 // ExifTool is found and runs
   };
-  for (const Case& c : {Case{"absent", false, false}, Case{"exe alone", true, false},
-                        Case{"on PATH", false, true}}) {
+  const Case cases[] = {
+      {"absent", false, "", false},
+      {"exe alone", true, "", false},
+      {"on PATH", false, windows_path(kept), true},
+      // "." names the working folder, which holds the package: it must not be run from there.
+      {"in the working folder, with . on PATH", false, ".", false},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(installed);
     if (c.exe_alone_installed) {
@@ -192,9 +199,10 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
     fs::remove(list_);
     ProgramOptions options;
     // wine puts WINEPATH in front of the Windows PATH.
-    if (c.on_path) options.environment["WINEPATH"] = windows_path(kept);
+    if (!c.path.empty()) options.environment["WINEPATH"] = c.path;
+    options.working_folder = kept;
     ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
-    if (c.on_path) {
+    if (c.runs) {
       EXPECT_EQ(result.status, 0);
       EXPECT_TRUE(read_file(list_).ends_with(
           event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00")));
