@@ -25,3 +25,6 @@ void console_progress(std::string_view line);
 // program ends (it was started by a double-click), asks for Enter first so that the message can
 // be read. Started from a terminal or with input from a pipe or a file, it does nothing.
 void console_hold_on_error();
+
+// Names the program in its console window's title bar.
+void console_title(std::string_view title);

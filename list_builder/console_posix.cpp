@@ -43,3 +43,7 @@ void console_progress(std::string_view line) {
 void console_hold_on_error() {
   // A terminal stays open when the program ends.
 }
+
+void console_title(std::string_view) {
+  // A terminal's title belongs to the shell that runs in it, which sets it again at its prompt.
+}

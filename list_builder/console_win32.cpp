@@ -143,3 +143,7 @@ void console_hold_on_error() {
   write_text("Press Enter to close.");
   read_console_line(in);
 }
+
+void console_title(std::string_view title) {
+  SetConsoleTitleW(wide_text(title).c_str());
+}
