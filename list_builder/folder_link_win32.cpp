@@ -1,9 +1,13 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <system_error>
+
 #include "folder_link.h"
 
 bool is_folder_link(const std::filesystem::directory_entry& entry) {
+  std::error_code ignored;
+  if (!entry.is_directory(ignored)) return false;
   // The C++ library sees no links on Windows; the folder's own entry in its parent's listing
   // holds its attributes and its reparse tag.
   WIN32_FIND_DATAW found;
