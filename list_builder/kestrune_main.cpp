@@ -33,6 +33,7 @@ constexpr std::int64_t kFirstWrappedClip = 24;
 
 [[noreturn]] void fail(const std::string& message) {
   console_print(message);
+  console_hold_on_error();
   end_program(1);
 }
 
@@ -56,11 +57,11 @@ std::string read_answer(std::string_view prompt) {
   return *answer;
 }
 
-// The list's text for a name, and a word to the user when the list cannot hold it whole. Line
-// breaks and other control characters would break the list's lines, so they become '?' too.
-std::string list_name(const std::string& name, std::string& notice) {
+// The list's text for a name, and a word to the user when the list cannot hold it whole; `whole`
+// is false for a name that already lost characters on its way to text. Line breaks and other
+// control characters would break the list's lines, so they become '?' too.
+std::string list_name(const std::string& name, std::string& notice, bool whole = true) {
   std::string printable = name;
-  bool whole = true;
   for (char& c : printable) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
       c = '?';
@@ -146,11 +147,14 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
   return "";
 }
 
-// Reads a clip's start timecodes and length with an ExifTool process of its own. ExifTool
-// failing on the file leaves them unknown, as for any file that is no clip.
-ClipTags read_clip_tags(const fs::path& clip) {
-  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), clip);
-  if (!reply) return {};
+// Reads a clip's start timecodes and length with an ExifTool process of its own, or nothing when
+// ExifTool cannot be given the clip's name. ExifTool failing on the file leaves them unknown, as
+// for any file that is no clip.
+std::optional<ClipTags> read_clip_tags(const fs::path& clip) {
+  std::optional<fs::path> given = exiftool_file_path(clip);
+  if (!given) return std::nullopt;
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given);
+  if (!reply) return ClipTags{};
   return clip_tags(*reply);
 }
 
@@ -187,7 +191,14 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
     if (progress)
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
                        std::to_string(files.size()) + ": " + shown);
-    ClipTags tags = read_clip_tags(files[i].path);
+    std::optional<ClipTags> read = read_clip_tags(files[i].path);
+    if (!read) {
+      tell("Left out " + in_quotes(shown) +
+           ": its name holds a character that ExifTool cannot be given. Rename the file and run "
+           "Kestrune again to list it.");
+      continue;
+    }
+    const ClipTags& tags = *read;
     ClipTiming timing = clip_times(tags, *run.rate, run.handles, clip_num + 1);
     std::string start = tags.start ? *tags.start : tags.mxf_start.value_or("");
     tell(clip_notice(timing, shown, start, run.handles_answer));
@@ -195,7 +206,8 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
     ++clip_num;
     if (timing.issue == ClipIssue::mxf_start) ++mxf_starts;
     std::string notice;
-    std::string name = list_name(path_text(files[i].name), notice);
+    const Utf8Text file_name = path_utf8(files[i].name);
+    std::string name = list_name(file_name.text, notice, file_name.whole);
     tell(notice);
     if (auto appended = append_event(list, event_block(clip_num, name, *timing.times)); !appended)
       fail_to_write(appended.error());
