@@ -29,7 +29,7 @@ int make_list(const std::filesystem::path& list, long events) {
   const FrameRate& rate = *frame_rate("29.97");
   auto handles = make_handles(rate, "12");
   if (!handles) return 1;
-  ClipTags tags{"14:02:11:00", "10.01"};
+  ClipTags tags{"14:02:11:00", "10.01", std::nullopt};
   std::ofstream out(list, std::ios::binary | std::ios::trunc);
   for (long n = 1; n <= events && out; ++n) {
     // Clip numbers and names grow with n, as they do in a real folder.

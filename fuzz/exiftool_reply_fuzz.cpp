@@ -1,16 +1,18 @@
-// ExifTool's reply: any bytes on ExifTool's output give one value or none for each tag asked
-// for, each of them a line that ExifTool printed for that tag, and the clip timing takes any of
-// them.
+// ExifTool's reply: any bytes on ExifTool's output give, line by line, a tag that reads back as
+// the line or none, and for the clip one value or none for each tag asked for, each a value
+// that ExifTool printed for that tag; the clip timing takes any of them.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clip_tags.h"
 #include "clip_timing.h"
-#include "exiftool_reply.h"
+#include "exiftool_reader.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -28,24 +30,44 @@ std::vector<std::string> output_lines(std::string_view output) {
   return lines;
 }
 
+// The line that ExifTool prints with -args for a tag.
+std::string printed(const TagLine& tag) {
+  std::string line = "-";
+  for (const std::string& group : tag.groups) line += group + ":";
+  return line + tag.tag + "=" + tag.value;
+}
+
+// True when a value comes from a line of the reply for this tag.
+bool printed_for(const std::vector<TagLine>& reply, std::string_view tag,
+                 const std::optional<std::string>& value) {
+  return !value || std::any_of(reply.begin(), reply.end(), [&](const TagLine& line) {
+    return line.tag == tag && line.value == *value;
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view output(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> lines = output_lines(output);
-  const std::vector<std::string> tags = {"StartTimecodeTimeValue", "Duration"};
-  TagValues values = tag_values(tags, lines);
-  fuzz_check(values.size() == tags.size(), "one value or none for each tag asked for");
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (!values[i]) continue;
-    std::string line = "-" + tags[i] + "=" + *values[i];
-    fuzz_check(std::find(lines.begin(), lines.end(), line) != lines.end(),
-               "a value is what ExifTool printed for its tag");
+  std::vector<TagLine> reply;
+  for (const std::string& line : output_lines(output)) {
+    std::optional<TagLine> tag = tag_line(line);
+    if (!tag) continue;
+    fuzz_check(!tag->tag.empty() && tag->tag.find_first_of(":=") == std::string::npos,
+               "a tag name holds neither ':' nor '='");
+    fuzz_check(printed(*tag) == line, "a tag line reads back as the line");
+    reply.push_back(std::move(*tag));
   }
+
+  ClipTags tags = clip_tags(reply);
+  fuzz_check(printed_for(reply, "StartTimecodeTimeValue", tags.start) &&
+                 printed_for(reply, "Duration", tags.duration) &&
+                 printed_for(reply, "StartTimecode", tags.mxf_start),
+             "each value is one that ExifTool printed for its tag");
 
   const FrameRate& rate = fuzz_rate(static_cast<std::uint8_t>(size));
   Timecode handles = *make_handles(rate, "12");
-  ClipTiming timing = clip_times({values[0], values[1]}, rate, handles, 1);
+  ClipTiming timing = clip_times(tags, rate, handles, 1);
   if (timing.times)
     fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number,
                "an event runs forward");

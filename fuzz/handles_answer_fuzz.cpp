@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A clip of one hour and of one frame at 10:00:00:00, with these handles.
   for (const char* duration : {"3600", "0.01"}) {
-    ClipTiming timing = clip_times({"10:00:00:00", duration}, rate, *handles, 1);
+    ClipTags tags;
+    tags.start = "10:00:00:00";
+    tags.duration = duration;
+    ClipTiming timing = clip_times(tags, rate, *handles, 1);
     if (timing.times)
       fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number &&
                      timing.times->recTCIN.number < timing.times->recTCOUT.number,

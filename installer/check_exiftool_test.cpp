@@ -1,6 +1,7 @@
 #include "check_exiftool.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,14 +50,24 @@ const std::vector<Entry> kUnrenamedPackage = {
     {"exiftool_files", std::nullopt},
     {"exiftool_files/perl532.dll", "MZ perl runtime"},
 };
-const std::vector<Entry> kInstalledExe = {{"exiftool.exe", "MZ installed earlier"}};
+// Installed earlier: each file the size of the download's, which is all that is compared.
+const std::vector<Entry> kInstalledExe = {{"exiftool.exe", "MZ installed earlier, old."}};
+const std::vector<Entry> kInstalledOldExe = {{"exiftool.exe", "MZ installed earlier, 12.40 exe."}};
 const std::vector<Entry> kInstalledPackage = {
-    {"exiftool.exe", "MZ installed earlier"},
+    {"exiftool.exe", "MZ installed earlier, old."},
     {"exiftool_files", std::nullopt},
-    {"exiftool_files/perl532.dll", "installed earlier"},
+    {"exiftool_files/perl532.dll", "installed early"},
     {"exiftool_files/lib", std::nullopt},
     {"exiftool_files/lib/Image", std::nullopt},
-    {"exiftool_files/lib/Image/ExifTool.pm", "installed earlier"},
+    {"exiftool_files/lib/Image/ExifTool.pm", "installed earlier, too. "},
+};
+// A copy cut short: the runtime truncated, read-only as the download's is, and no exiftool.exe.
+const std::vector<Entry> kInterruptedCopy = {
+    {"exiftool_files", std::nullopt},
+    {"exiftool_files/perl532.dll", "MZ perl", true},
+    {"exiftool_files/lib", std::nullopt},
+    {"exiftool_files/lib/Image", std::nullopt},
+    {"exiftool_files/lib/Image/ExifTool.pm", "package Image::ExifTool;"},
 };
 
 const std::string kOpening = "To set up Kestrune, I'm going to copy ExifTool to your C: drive...\n";
@@ -114,7 +125,7 @@ const Case kCases[] = {
     {"already installed, old package",
      kOldPackage,
      Target::folder,
-     kInstalledExe,
+     kInstalledOldExe,
      kOpening + kReady,
      InstallEnd::already_installed,
      0,
@@ -134,13 +145,23 @@ const Case kCases[] = {
     {"earlier copy of exiftool_files stopped part-way",
      kPackage,
      Target::folder,
-     {{"exiftool.exe", "MZ installed earlier"},
+     {{"exiftool.exe", "MZ installed earlier, old."},
       {"exiftool_files", std::nullopt},
-      {"exiftool_files/perl532.dll", "installed earlier"}},
+      {"exiftool_files/perl532.dll", "installed early"}},
      kOpening + kCopying + kReady + kWait,
      InstallEnd::copied,
      0,
      kAllCopied},
+    {"copy cut short in the runtime", kPackage, Target::folder, kInterruptedCopy,
+     kOpening + kCopying + kReady + kWait, InstallEnd::copied, 0, kAllCopied},
+    {"installed exiftool.exe of another size",
+     kOldPackage,
+     Target::folder,
+     kInstalledExe,
+     kOpening + kCopying + kReady + kWait,
+     InstallEnd::copied,
+     0,
+     {"exiftool.exe"}},
     {"missing source, absent folder",
      {},
      Target::nothing,
@@ -239,6 +260,8 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 class CheckExiftoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Folders made in the tests get rwxr-xr-x, which lets nobody else change them.
+    ::umask(022);
     root_ = fs::temp_directory_path() /
             ("kestrune_install_test_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -321,14 +344,19 @@ TEST_F(CheckExiftoolTest, Outcomes) {
     }
     std::ranges::sort(after);
     EXPECT_EQ(after, c.after);
-    // What was there before is kept as it was; everything else is a copy of the download.
+    // What was there before is kept as it was, unless it was a file of another size than the
+    // download's; everything else is a copy of the download.
     for (const std::string& path : after) {
       const fs::path there = places_.exiflocal / path;
-      if (const Entry* kept = find(c.installed, path)) {
+      const Entry* kept = find(c.installed, path);
+      const Entry* source = find(c.download, path);
+      const bool replaced = kept && kept->content && source && source->content &&
+                            kept->content->size() != source->content->size();
+      if (kept && !replaced) {
         if (kept->content) {
           EXPECT_EQ(read_file(there), *kept->content) << path;
         }
-      } else if (find(c.download, path)->content) {
+      } else if (source->content) {
         expect_copy_of(places_.cwd / "exiftool" / path, there);
       }
     }
@@ -354,8 +382,60 @@ TEST_F(CheckExiftoolTest, FolderThatCannotBeCreatedIsReported) {
   std::ostringstream out;
   EXPECT_EQ(check_exiftool(places_, in, out), InstallEnd::failed);
   EXPECT_EQ(out.str(), kOpening + "Could not create the folder " + places_.exiflocal.string() +
-                           ": No such file or directory\n" + kNotReady + kWait);
+                           " with permissions of its own: mkdir: No such file or directory\n" +
+                           kNotReady + kWait);
   EXPECT_FALSE(fs::exists(places_.exiflocal));
+}
+
+TEST_F(CheckExiftoolTest, MakesTheFolderSoThatOnlyItsOwnerMayChangeIt) {
+  lay_out(places_.cwd / "exiftool", kOldPackage);
+  ::umask(0);
+  std::istringstream in("\n");
+  std::ostringstream out;
+  EXPECT_EQ(check_exiftool(places_, in, out), InstallEnd::copied);
+  EXPECT_EQ(out.str(), kOpening + kCopying + kReady + kWait);
+  EXPECT_EQ(stat_of(places_.exiflocal).st_mode & 07777, 0755u);
+}
+
+// A folder that others may change is reported in one line and left as it is, whatever the outcome.
+TEST_F(CheckExiftoolTest, SaysWhenOthersMayChangeAnExistingFolder) {
+  const std::string group = ::getgrgid(::getegid())->gr_name;
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    bool installed;
+    std::string who;  // empty: no warning
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"open to every user, installed", fs::perms(0777), true,
+       "the group " + group + " and every user", kReady},
+      {"open to every user, empty", fs::perms(0757), false, "every user",
+       kCopying + kReady + kWait},
+      {"open to the group", fs::perms(0775), true, "the group " + group, kReady},
+      {"closed", fs::perms(0755), true, "", kReady},
+      {"sticky, still open to adding files", fs::perms(01777), true,
+       "the group " + group + " and every user", kReady},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    lay_out(places_.cwd / "exiftool", kOldPackage);
+    lay_out(places_.exiflocal, c.installed ? kInstalledOldExe : std::vector<Entry>{});
+    fs::permissions(places_.exiflocal, c.mode);
+    std::istringstream in("\n");
+    std::ostringstream out;
+    check_exiftool(places_, in, out);
+    const std::string path = places_.exiflocal.string();
+    const std::string warning =
+        c.who.empty() ? ""
+                      : "Warning: " + c.who + " may change what is in " + path +
+                            ", so they could put a program of their own in ExifTool's place; an "
+                            "administrator can stop that with: chmod go-w \"" +
+                            path + "\"\n";
+    EXPECT_EQ(out.str(), kOpening + warning + c.rest);
+    EXPECT_EQ(fs::status(places_.exiflocal).permissions(), c.mode);
+  }
 }
 
 }  // namespace

@@ -4,11 +4,22 @@ std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::st
   return timecode_from_text(rate, "00:00:00:" + std::string(answer));
 }
 
+namespace {
+
+// A length or a moment in seconds of real time, as ExifTool gives them with -n, as the value
+// of the frames it lasts at the rate, to the nearest frame.
+std::expected<Timecode, std::string> seconds_value(const FrameRate& rate,
+                                                   const std::optional<std::string>& seconds) {
+  if (!seconds) return std::unexpected(std::string());
+  return timecode_from_text(rate, "00:00:" + *seconds);
+}
+
+}  // namespace
+
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
                       std::int64_t clip_num) {
   ClipTiming timing;
-  auto duration = tags.duration ? timecode_from_text(rate, "00:00:" + *tags.duration)
-                                : std::unexpected(std::string());
+  auto duration = seconds_value(rate, tags.duration);
   if (!duration) {
     timing.issue = ClipIssue::no_length;
     return timing;
@@ -18,7 +29,12 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
   auto startTC =
       tags.start ? timecode_from_text(rate, *tags.start) : std::unexpected(std::string());
   if (!startTC) {
-    timing.issue = tags.start ? ClipIssue::bad_start : ClipIssue::no_start;
+    // The XMP value, where it is readable, always wins over the MXF file's own.
+    startTC = seconds_value(rate, tags.mxf_start);
+    if (startTC) timing.issue = tags.start ? ClipIssue::bad_start_mxf : ClipIssue::mxf_start;
+  }
+  if (!startTC) {
+    timing.issue = tags.start || tags.mxf_start ? ClipIssue::bad_start : ClipIssue::no_start;
     startTC = zero;
   }
   Timecode endTC = *startTC + *duration;

@@ -24,15 +24,19 @@ struct EventTimes {
 struct ClipTags {
   std::optional<std::string> start;     // StartTimecodeTimeValue
   std::optional<std::string> duration;  // Duration, in seconds
+  // MXF:StartTimecode, in seconds of real time: the start of an MXF file's timecode track
+  std::optional<std::string> mxf_start;
 };
 
 // Why a clip has no event, or what was assumed for it.
 enum class ClipIssue {
   none,
-  no_start,   // no start timecode: the clip is taken to start at 00:00:00:00
-  bad_start,  // a start timecode that is no timecode: likewise
-  no_length,  // no duration: not a media file
-  too_short,  // no longer than both handles together: the event would run backwards
+  no_start,       // no start timecode: the clip is taken to start at 00:00:00:00
+  bad_start,      // a start timecode that is no timecode: likewise
+  mxf_start,      // no XMP start timecode: the clip starts at its MXF file's timecode
+  bad_start_mxf,  // an XMP start timecode that is no timecode: likewise
+  no_length,      // no duration: not a media file
+  too_short,      // no longer than both handles together: the event would run backwards
 };
 
 struct ClipTiming {

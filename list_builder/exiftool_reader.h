@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "exiftool_reply.h"
-
 // Where ExifTool is run from on this system, and what a user does when it is not there.
 struct ExifToolPlace {
   std::filesystem::path program;
@@ -17,11 +15,29 @@ struct ExifToolPlace {
 };
 ExifToolPlace exiftool_place();
 
-// Starts an ExifTool process of the file's own, reads the tags with one request each, in
-// order, and ends the process.
-std::expected<TagValues, std::string> read_tags(const std::filesystem::path& program,
-                                                const std::vector<std::string>& tags,
-                                                const std::filesystem::path& file);
+// The path by which ExifTool is given a file: the path itself when its name is whole as UTF-8
+// text; on Windows, for a name that is not (it holds a lone surrogate), its short 8.3 form when
+// the volume keeps one. Nothing when ExifTool cannot be given the file at all.
+std::optional<std::filesystem::path> exiftool_file_path(const std::filesystem::path& file);
+
+// One line of ExifTool's reply to -args, "-[GROUP:...]TAG=VALUE".
+struct TagLine {
+  // The group names that -G printed before the tag, in order; none without -G.
+  std::vector<std::string> groups;
+  std::string tag;
+  std::string value;  // as printed with -n
+
+  bool operator==(const TagLine&) const = default;
+};
+
+// A reply line as its parts, or nothing for a line that gives no tag.
+std::optional<TagLine> tag_line(std::string_view line);
+
+// Starts an ExifTool process of the file's own, has it do the requests in order, each a list
+// of options and tags for the file, and ends the process. Gives every tag line of the reply.
+std::expected<std::vector<TagLine>, std::string> read_tags(
+    const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
+    const std::filesystem::path& file);
 
 // ExifTool's version number: an answer shows that it runs.
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "answers.h"
+#include "clip_tags.h"
 #include "clip_timing.h"
 #include "console.h"
 #include "desktop.h"
@@ -32,6 +33,7 @@ constexpr std::int64_t kFirstWrappedClip = 24;
 
 [[noreturn]] void fail(const std::string& message) {
   console_print(message);
+  console_hold_on_error();
   end_program(1);
 }
 
@@ -55,10 +57,11 @@ std::string read_answer(std::string_view prompt) {
   return *answer;
 }
 
-// The list's text for a name, and a word to the user when the list cannot hold it whole.
-std::string list_name(const std::string& name, std::string& notice) {
+// The list's text for a name, and a word to the user when the list cannot hold it whole; `whole`
+// is false for a name that already lost characters on its way to text.
+std::string list_name(const std::string& name, std::string& notice, bool whole = true) {
   ListText text = list_name_text(name);
-  if (!text.whole)
+  if (!whole || !text.whole)
     notice = "The list cannot hold every character of " + in_quotes(name) +
              ", so it has a ? for each one it cannot hold.";
   return text.bytes;
@@ -126,18 +129,35 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
     case ClipIssue::bad_start:
       return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
              "), so its event starts at 00:00:00:00.";
+    case ClipIssue::bad_start_mxf:
+      return in_quotes(name) + " has an XMP start timecode Kestrune cannot read (" +
+             in_quotes(start) + "), so its event starts at the timecode of its MXF file.";
+    case ClipIssue::mxf_start:  // told once, after the walk
     case ClipIssue::none:
       break;
   }
   return "";
 }
 
-// Reads a clip's start timecode and length with an ExifTool process of its own. ExifTool
-// failing on the file leaves both unknown, as for any file that is no clip.
-ClipTags read_clip_tags(const fs::path& clip) {
-  auto values = read_tags(exiftool_place().program, {"StartTimecodeTimeValue", "Duration"}, clip);
-  if (!values) return {};
-  return {(*values)[0], (*values)[1]};
+// Reads a clip's start timecodes and length with an ExifTool process of its own, or nothing when
+// ExifTool cannot be given the clip's name. ExifTool failing on the file leaves them unknown, as
+// for any file that is no clip.
+std::optional<ClipTags> read_clip_tags(const fs::path& clip) {
+  std::optional<fs::path> given = exiftool_file_path(clip);
+  if (!given) return std::nullopt;
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given);
+  if (!reply) return ClipTags{};
+  return clip_tags(*reply);
+}
+
+// The word after the walk about the clips that were timed from their MXF files.
+std::string mxf_summary(std::int64_t clips) {
+  if (clips == 1)
+    return "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF "
+           "file.";
+  return std::to_string(clips) +
+         " clips had no XMP start timecode, so their events start at the timecode of their MXF "
+         "files.";
 }
 
 struct WalkSettings {
@@ -157,23 +177,35 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
     console_print(notice);
   };
   std::int64_t clip_num = 0;
+  std::int64_t mxf_starts = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string shown = path_text(files[i].path.lexically_relative(folder));
     if (progress)
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
                        std::to_string(files.size()) + ": " + shown);
-    ClipTags tags = read_clip_tags(files[i].path);
+    std::optional<ClipTags> read = read_clip_tags(files[i].path);
+    if (!read) {
+      tell("Left out " + in_quotes(shown) +
+           ": its name holds a character that ExifTool cannot be given. Rename the file and run "
+           "Kestrune again to list it.");
+      continue;
+    }
+    const ClipTags& tags = *read;
     ClipTiming timing = clip_times(tags, *run.rate, run.handles, clip_num + 1);
-    tell(clip_notice(timing, shown, tags.start.value_or(""), run.handles_answer));
+    std::string start = tags.start ? *tags.start : tags.mxf_start.value_or("");
+    tell(clip_notice(timing, shown, start, run.handles_answer));
     if (!timing.times) continue;
     ++clip_num;
+    if (timing.issue == ClipIssue::mxf_start) ++mxf_starts;
     std::string notice;
-    std::string name = list_name(path_text(files[i].name), notice);
+    const Utf8Text file_name = path_utf8(files[i].name);
+    std::string name = list_name(file_name.text, notice, file_name.whole);
     tell(notice);
     if (auto appended = append_event(list, event_block(clip_num, name, *timing.times)); !appended)
       fail_to_write(appended.error());
   }
   if (progress) console_progress("");
+  if (mxf_starts > 0) console_print(mxf_summary(mxf_starts));
   return clip_num;
 }
 
@@ -244,6 +276,7 @@ void kestrune() {
 }  // namespace
 
 int main() {
+  console_title("Kestrune");
   kestrune();
   return 0;
 }

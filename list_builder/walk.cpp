@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "folder_link.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -13,7 +15,7 @@ void walk_into(const fs::path& folder, std::vector<FoundFile>& found) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const fs::directory_entry& entry = *it;
     std::error_code ignored;
-    if (entry.is_symlink(ignored) && entry.is_directory(ignored)) continue;
+    if (is_folder_link(entry)) continue;
     if (entry.is_directory(ignored))
       folders.push_back(entry.path().filename());
     else if (entry.is_regular_file(ignored))

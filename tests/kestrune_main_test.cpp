@@ -7,6 +7,7 @@
 
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
+#include "mxf_clips.h"
 #include "read_file.h"
 #include "run_program.h"
 
@@ -93,6 +94,18 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
                      "* SOURCE FILE: C011.mov\r\n"));
 }
 
+TEST_F(KestruneMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
+  for (const MxfRun& r : mxf_runs()) {
+    SCOPED_TRACE(std::string("rate ") + r.rate.letter);
+    make_mxf_folder(r, clips_);
+    fs::remove(list_);
+    ProgramRun result = run(mxf_answers(r, clips_.string()));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, expected_mxf_output(r));
+    EXPECT_EQ(read_file(list_), expected_mxf_list(r));
+  }
+}
+
 TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
   clip("A.mov", "01:00:00:00", 2000);
   std::ofstream(clips_ / "B.txt") << "not a clip";
@@ -116,6 +129,24 @@ TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
     at = found + expected.size();
   }
   EXPECT_NE(read_file(list_).find("000002  C.mov V"), std::string::npos);
+}
+
+TEST_F(KestruneMain, CutsTheProgressLineToTheTerminalsWidth) {
+  // 27 columns hold "Reading clip 1 of 2: " and six more: six letters, or three wide
+  // characters.
+  clip("A_long_clip_name.mov", "01:00:00:00", 2000);
+  clip("\xe6\x98\xa0\xe5\x83\x8f\xe6\x98\xa0\xe5\x83\x8f.mov", "01:00:00:00", 2000);
+  ProgramOptions options;
+  options.input = clips_.string() + "\nb\n0\nx\n";
+  options.environment["USERPROFILE"] = (root_ / "profile").string();
+  options.columns = 28;
+  ProgramRun result = run_in_terminal({KESTRUNE_MAIN}, options);
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (std::string line : {"Reading clip 1 of 2: A_long\r",
+                           "Reading clip 2 of 2: \xe6\x98\xa0\xe5\x83\x8f\xe6\x98\xa0\r"}) {
+    EXPECT_NE(result.output.find("\r\x1b[2K" + line), std::string::npos) << line << "\n"
+                                                                         << result.output;
+  }
 }
 
 TEST_F(KestruneMain, ADeclinedOverwriteLeavesTheOldListAlone) {

@@ -18,6 +18,11 @@ struct ProgramOptions {
   std::map<std::string, std::optional<std::string>> environment;
   std::filesystem::path working_folder;  // empty: this process's own
   std::chrono::seconds timeout{60};      // then the program is killed
+  // In a terminal: its width in columns (0: the system's default), and a text of the output
+  // that the input waits for, so that it is typed only once the program shows that text and
+  // goes on to read.
+  unsigned short columns = 0;
+  std::string type_after;
 };
 
 // Runs a program from an argument vector and waits for it.
