@@ -8,7 +8,7 @@
 #include "console.h"
 
 void console_print(std::string_view line) {
-  std::cout << line << '\n' << std::flush;
+  std::cout << console_safe(line) << '\n' << std::flush;
 }
 
 std::optional<std::string> console_read(std::string_view prompt) {
@@ -30,5 +30,5 @@ bool console_interactive() {
 
 void console_progress(std::string_view line) {
   // Back to the start of the line and clear it, then the new text without a line end.
-  std::cout << "\r\x1b[2K" << line << std::flush;
+  std::cout << "\r\x1b[2K" << console_safe(line) << std::flush;
 }

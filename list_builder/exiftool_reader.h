@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -18,9 +19,27 @@ ExifToolPlace exiftool_place();
 // Each tag's value as ExifTool prints it with -n, or nothing where the file has no such tag.
 using TagValues = std::vector<std::optional<std::string>>;
 
+// Why ExifTool gave no values for a file.
+struct ReadFailure {
+  enum class Kind {
+    not_started,  // ExifTool could not be started at all
+    stopped,      // it ended before it had answered
+    timed_out,    // it had not answered within the time limit, and was ended
+    cannot_open,  // it could not open or read the file
+  };
+  Kind kind;
+  std::string reason;  // the system's or ExifTool's words
+};
+
+// How long ExifTool may take over one file before it is ended: minutes, for clips on slow
+// network shares. The tests may shorten it with KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS.
+std::chrono::milliseconds exiftool_time_limit();
+// A time limit in the user's words: "5 minutes".
+std::string limit_text(std::chrono::milliseconds limit);
+
 // Starts an ExifTool process of the file's own, reads the tags with one request each, in
 // order, and ends the process.
-std::expected<TagValues, std::string> read_tags(const std::filesystem::path& program,
+std::expected<TagValues, ReadFailure> read_tags(const std::filesystem::path& program,
                                                 const std::vector<std::string>& tags,
                                                 const std::filesystem::path& file);
 

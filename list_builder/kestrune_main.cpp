@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "answers.h"
@@ -23,10 +26,19 @@ namespace {
 // Set once a drop-frame rate has been chosen; the list's FCM line follows it.
 bool dropFrame = false;
 
-// Clips from this one on wrap past 24 hours on the record side.
+// The clip whose record hour wraps past 24 hours to hour 00, and the first whose event then
+// overlaps an earlier one (clip 1's, at hour 01).
 constexpr std::int64_t kFirstWrappedClip = 24;
+constexpr std::int64_t kFirstOverlappingClip = 25;
+
+// The list this run is building, from the overwrite question on; every end of the run before
+// titling removes it, so an earlier list stays as it was.
+std::optional<ListDraft> draft;
+// What stood at the list's place when the run began.
+ListPlace seen;
 
 [[noreturn]] void end_program(int status) {
+  if (draft) draft->discard();
   std::exit(status);
 }
 
@@ -36,6 +48,10 @@ constexpr std::int64_t kFirstWrappedClip = 24;
 }
 
 [[noreturn]] void fail_to_write(const std::string& error) {
+  if (names_what_is_in_the_way(error))
+    fail("Kestrune cannot write its list " + error +
+         ". Kestrune never writes through, replaces or removes it: move it away or rename it, "
+         "then run Kestrune again.");
   fail("Kestrune cannot write its list " + error +
        ". Make sure your Desktop folder is there and can be written to, then run Kestrune again.");
 }
@@ -78,19 +94,32 @@ std::string list_name(const std::string& name, std::string& notice) {
   std::string notice;
   std::string seq = list_name(read_answer(">>> "), notice);
   if (!notice.empty()) console_print(notice);
-  if (auto titled = title_list(list, seq, dropFrame); !titled)
-    fail("Kestrune could not title the list " + titled.error() +
-         ". The events are still in it, untitled; run Kestrune again to make the list whole.");
+  auto placed = draft->title(seq, dropFrame, seen);
+  if (!placed)
+    fail("Kestrune could not title the list " + placed.error() +
+         ". An earlier list is as it was; make room on your Desktop, then run Kestrune again.");
+  draft.reset();
+  if (*placed != list)
+    console_print(
+        "Another list was put at kestrune.edl on your desktop while Kestrune worked, "
+        "most likely by another Kestrune run that finished first. It is kept, and this "
+        "list is " +
+        in_quotes(path_text(placed->filename())) + " beside it.");
   console_print("Your EDL is on your desktop!");
   end_program(0);
 }
 
-// Stops the run, before any clip is read, when ExifTool cannot be started or does not answer.
+[[noreturn]] void fail_no_exiftool(const ExifToolPlace& place, const std::string& reason) {
+  fail("Kestrune cannot run ExifTool, which it looked for as " + place.looked_for + " (" + reason +
+       "). " + place.remedy);
+}
+
+// Stops the run when ExifTool cannot be started or does not answer: before any clip is read,
+// and again when it stops working during the walk.
 void ensure_exiftool_runs() {
   ExifToolPlace place = exiftool_place();
   if (auto version = exiftool_version(place.program); !version)
-    fail("Kestrune cannot run ExifTool, which it looked for as " + place.looked_for + " (" +
-         version.error() + "). " + place.remedy);
+    fail_no_exiftool(place, version.error());
 }
 
 // Asks for the folder until the answer names one; an empty answer ends the program.
@@ -130,6 +159,9 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
     case ClipIssue::too_short:
       return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
              " frames long, too short for " + std::string(handles) + " frame handles at both ends.";
+    case ClipIssue::too_long:
+      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
+             " frames long, a day or longer, which the list's timecodes cannot hold.";
     case ClipIssue::no_start:
       return in_quotes(name) + " has no start timecode, so its event starts at 00:00:00:00.";
     case ClipIssue::bad_start:
@@ -141,12 +173,23 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
   return "";
 }
 
-// Reads a clip's start timecode and length with an ExifTool process of its own. ExifTool
-// failing on the file leaves both unknown, as for any file that is no clip.
-ClipTags read_clip_tags(const fs::path& clip) {
-  auto values = read_tags(exiftool_place().program, {"StartTimecodeTimeValue", "Duration"}, clip);
-  if (!values) return {};
-  return {(*values)[0], (*values)[1]};
+// What the user is told about a file that ExifTool could not read; stops the run when ExifTool
+// no longer runs at all, with the words of the check before the walk.
+std::string read_failure_notice(const ReadFailure& failure, const std::string& name) {
+  using Kind = ReadFailure::Kind;
+  if (failure.kind == Kind::not_started) fail_no_exiftool(exiftool_place(), failure.reason);
+  if (failure.kind == Kind::stopped) ensure_exiftool_runs();
+  switch (failure.kind) {
+    case Kind::cannot_open:
+      return "Left out " + in_quotes(name) + ": ExifTool could not open or read it (" +
+             failure.reason + ").";
+    case Kind::timed_out:
+      return "Left out " + in_quotes(name) + ": ExifTool had not answered after " +
+             limit_text(exiftool_time_limit()) + ", so Kestrune ended it.";
+    default:
+      return "Left out " + in_quotes(name) + ": ExifTool stopped while reading it (" +
+             failure.reason + ").";
+  }
 }
 
 struct WalkSettings {
@@ -155,9 +198,52 @@ struct WalkSettings {
   std::string handles_answer;
 };
 
-// Appends an event for every clip below the folder and gives the number of clips listed.
-std::int64_t list_clips(const fs::path& folder, const fs::path& list, const WalkSettings& run) {
-  std::vector<FoundFile> files = walk_folder(folder);
+// What the walk did, for the lines after it.
+struct WalkSummary {
+  std::int64_t clips = 0;
+  std::int64_t unread_files = 0;
+  std::int64_t unread_folders = 0;
+  // Clips whose events run into the next clip's hour: their numbers and names.
+  std::vector<std::pair<std::int64_t, std::string>> long_clips;
+};
+
+// True when an event runs past the start of the next clip's hour on the record side.
+bool overlaps_next_hour(const EventTimes& times) {
+  const FrameRate& rate = *times.recTCIN.rate;
+  std::int64_t hour = frames_from_label(rate, {1, 0, 0, 0});
+  return (times.recTCOUT - times.recTCIN).number > hour;
+}
+
+// Reads one clip and appends its event; false when it is left out.
+bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettings& run,
+               WalkSummary& summary, const std::function<void(const std::string&)>& tell) {
+  auto values =
+      read_tags(exiftool_place().program, {"StartTimecodeTimeValue", "Duration"}, file.path);
+  if (!values) {
+    tell(read_failure_notice(values.error(), shown));
+    ++summary.unread_files;
+    return false;
+  }
+  ClipTags tags{(*values)[0], (*values)[1]};
+  ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
+  tell(clip_notice(timing, shown, tags.start.value_or(""), run.handles_answer));
+  if (!timing.times) return false;
+  ++summary.clips;
+  std::string notice;
+  std::string name = list_name(path_text(file.name), notice);
+  tell(notice);
+  if (auto appended = draft->append_event(event_block(summary.clips, name, *timing.times));
+      !appended)
+    fail_to_write(appended.error());
+  if (overlaps_next_hour(*timing.times))
+    summary.long_clips.emplace_back(
+        summary.clips, in_quotes(shown) + " (clip " + std::to_string(summary.clips) + ")");
+  return true;
+}
+
+// Appends an event for every clip below the folder.
+WalkSummary list_clips(const fs::path& folder, const WalkSettings& run) {
+  WalkResult walk = walk_folder(folder);
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
   auto tell = [progress](const std::string& notice) {
@@ -165,47 +251,86 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
     if (progress) console_progress("");
     console_print(notice);
   };
-  std::int64_t clip_num = 0;
+  WalkSummary summary;
+  for (const UnreadFolder& unread : walk.unread)
+    tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
+         unread.reason + ", so its clips are not in the list.");
+  summary.unread_folders = static_cast<std::int64_t>(walk.unread.size());
+  const std::vector<FoundFile>& files = walk.files;
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string shown = path_text(files[i].path.lexically_relative(folder));
     if (progress)
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
                        std::to_string(files.size()) + ": " + shown);
-    ClipTags tags = read_clip_tags(files[i].path);
-    ClipTiming timing = clip_times(tags, *run.rate, run.handles, clip_num + 1);
-    tell(clip_notice(timing, shown, tags.start.value_or(""), run.handles_answer));
-    if (!timing.times) continue;
-    ++clip_num;
-    std::string notice;
-    std::string name = list_name(path_text(files[i].name), notice);
-    tell(notice);
-    if (auto appended = append_event(list, event_block(clip_num, name, *timing.times)); !appended)
-      fail_to_write(appended.error());
+    list_clip(files[i], shown, run, summary, tell);
   }
   if (progress) console_progress("");
-  return clip_num;
+  return summary;
 }
 
-// Readies the list file: a new, empty one, or nothing when the user keeps the old one.
+// "1 file", "2 folders".
+std::string count_of(std::int64_t n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+// The lines after the walk: what the list lacks and where its events overlap.
+void tell_after_walk(const fs::path& folder, const WalkSummary& summary) {
+  if (summary.clips == 0)
+    console_print("No clips were found in " + in_quotes(path_text(folder)) +
+                  ", so the list has no events.");
+  if (summary.clips >= kFirstWrappedClip)
+    console_print("The list has " + std::to_string(summary.clips) +
+                  " clips: the record timecode wraps past 24 hours, so the 24th clip's event "
+                  "starts at hour 00" +
+                  (summary.clips >= kFirstOverlappingClip
+                       ? ", and from the 25th on the events overlap earlier ones."
+                       : "."));
+  std::string long_clips;
+  for (const auto& [clip_num, clip] : summary.long_clips)
+    if (clip_num < summary.clips) long_clips += (long_clips.empty() ? "" : ", ") + clip;
+  if (!long_clips.empty())
+    console_print(
+        "Longer than an hour, so their events overlap the next clip's hour on the "
+        "record side: " +
+        long_clips + ".");
+  std::string unread;
+  if (summary.unread_files > 0) unread = count_of(summary.unread_files, "file");
+  if (summary.unread_folders > 0)
+    unread += (unread.empty() ? "" : " and ") + count_of(summary.unread_folders, "folder");
+  if (!unread.empty())
+    console_print("Left out for errors: " + unread +
+                  " that Kestrune could not read, named above. The list lacks their clips.");
+}
+
+// Readies the list: a new draft beside the list's place, or nothing when the user keeps the
+// earlier list. The earlier list itself is never touched here.
 void prepare_list(const fs::path& list) {
-  if (!list_file_exists(list)) {
-    if (auto created = create_empty_list(list); !created) fail_to_write(created.error());
-    return;
+  remove_leftovers(list);
+  auto place = look_at_list_place(list);
+  if (!place) fail_to_write(place.error());
+  seen = *place;
+  // A new pass after a wrong menu answer asks again about the list the first pass began.
+  const bool ask = seen.earlier || draft;
+  if (ask) {
+    console_print(
+        "You already have kestrune.edl on your desktop. This script will overwrite that file. "
+        "Do you want to continue? y/n");
+    std::string choice = read_answer(">>> ");
+    if (choice != "y" && choice != "yes") {
+      console_print("Exiting Kestrune...");
+      console_pause();
+      end_program(0);
+    }
   }
-  console_print(
-      "You already have kestrune.edl on your desktop. This script will overwrite that file. "
-      "Do you want to continue? y/n");
-  std::string choice = read_answer(">>> ");
-  if (choice != "y" && choice != "yes") {
-    console_print("Exiting Kestrune...");
+  if (!draft) {
+    auto begun = ListDraft::begin(list);
+    if (!begun) fail_to_write(begun.error());
+    draft.emplace(std::move(*begun));
+  }
+  if (ask) {
+    console_print("Continuing...");
     console_pause();
-    end_program(0);
   }
-  if (std::error_code error; !fs::remove(list, error) && error)
-    fail_to_write(path_text(list) + ": " + error.message());
-  if (auto created = create_empty_list(list); !created) fail_to_write(created.error());
-  console_print("Continuing...");
-  console_pause();
 }
 
 // One pass of the dialogue; false when a wrong menu answer asks for a new pass.
@@ -236,14 +361,7 @@ bool dialogue_pass(bool first_pass) {
   Timecode handles = ask_handles(*rate, handles_answer);
 
   console_print("Working on it...");
-  std::int64_t clips = list_clips(folder, list, {rate, handles, handles_answer});
-  if (clips == 0)
-    console_print("No clips were found in " + in_quotes(path_text(folder)) +
-                  ", so the list has no events.");
-  if (clips >= kFirstWrappedClip)
-    console_print("The list has " + std::to_string(clips) +
-                  " clips: from the 24th on, the record timecode wraps past 24 hours and starts "
-                  "again at 00:00:00:00, so those events overlap earlier ones.");
+  tell_after_walk(folder, list_clips(folder, {rate, handles, handles_answer}));
   title_edl(list);
 }
 
