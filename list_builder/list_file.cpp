@@ -160,7 +160,11 @@ void remove_leftovers(const fs::path& list) {
 }
 
 std::expected<ListDraft, std::string> ListDraft::begin(const fs::path& list) {
-  auto events = ExclusiveFile::create(run_file(list, "part"));
+  const fs::path part = run_file(list, "part");
+  auto events = ExclusiveFile::create(part);
+  // A Desktop that is missing or cannot be written to is told of by the list's own name.
+  if (!events && !names_what_is_in_the_way(events.error()))
+    return std::unexpected(path_text(list) + events.error().substr(path_text(part).size()));
   if (!events) return std::unexpected(events.error());
   return ListDraft(list, std::move(*events));
 }

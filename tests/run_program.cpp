@@ -46,6 +46,7 @@ struct ExecArguments {
 
 [[noreturn]] void exec_child(ExecArguments& exec, const ProgramOptions& options) {
   if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) _exit(126);
+  if (options.before_start) options.before_start();
   execve(exec.arg_pointers[0], exec.arg_pointers.data(), exec.env_pointers.data());
   _exit(127);
 }
@@ -84,6 +85,7 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
     exec_child(exec, options);
   }
   ProgramRun run;
+  if (options.while_running) options.while_running(pid);
   run.status = wait_for(pid, std::chrono::steady_clock::now() + options.timeout);
 
   std::rewind(output);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct ProgramOptions {
   std::map<std::string, std::optional<std::string>> environment;
   std::filesystem::path working_folder;  // empty: this process's own
   std::chrono::seconds timeout{60};      // then the program is killed
+  // Run in the child just before the program starts, as the program's own process.
+  std::function<void()> before_start;
+  // Run here while the program runs, given its process id; the program is waited for after.
+  std::function<void(int pid)> while_running;
 };
 
 // Runs a program from an argument vector and waits for it.
