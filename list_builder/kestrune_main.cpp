@@ -95,9 +95,11 @@ std::string list_name(const std::string& name, std::string& notice) {
   std::string seq = list_name(read_answer(">>> "), notice);
   if (!notice.empty()) console_print(notice);
   auto placed = draft->title(seq, dropFrame, seen);
+  if (!placed && names_what_is_in_the_way(placed.error())) fail_to_write(placed.error());
   if (!placed)
     fail("Kestrune could not title the list " + placed.error() +
-         ". An earlier list is as it was; make room on your Desktop, then run Kestrune again.");
+         ". An earlier list is as it was; make sure your Desktop folder can be written to and has "
+         "room, then run Kestrune again.");
   draft.reset();
   if (*placed != list)
     console_print(

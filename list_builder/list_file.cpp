@@ -80,6 +80,14 @@ std::expected<void, std::string> write_titled(ExclusiveFile& events, ExclusiveFi
   return titled.append(copier.finish());
 }
 
+// An error at a file of the run's own ("<path>: <reason>") told by the list's name, which is
+// the one the user knows; what is in the way is named where it stands.
+std::string as_list_error(const fs::path& list, const std::string& error) {
+  if (names_what_is_in_the_way(error)) return error;
+  std::size_t reason = error.rfind(": ");
+  return path_text(list) + (reason == std::string::npos ? ": " + error : error.substr(reason));
+}
+
 // "kestrune (2).edl" for "kestrune.edl".
 fs::path numbered(const fs::path& list, int number) {
   fs::path name = list.parent_path() / list.stem();
@@ -160,17 +168,20 @@ void remove_leftovers(const fs::path& list) {
 }
 
 std::expected<ListDraft, std::string> ListDraft::begin(const fs::path& list) {
-  const fs::path part = run_file(list, "part");
-  auto events = ExclusiveFile::create(part);
-  // A Desktop that is missing or cannot be written to is told of by the list's own name.
-  if (!events && !names_what_is_in_the_way(events.error()))
-    return std::unexpected(path_text(list) + events.error().substr(path_text(part).size()));
-  if (!events) return std::unexpected(events.error());
-  return ListDraft(list, std::move(*events));
+  auto events = ExclusiveFile::create(run_file(list, "part"));
+  if (!events) return std::unexpected(as_list_error(list, events.error()));
+  auto titled = ExclusiveFile::create(run_file(list, "titled"));
+  if (!titled) {
+    events->remove();
+    return std::unexpected(as_list_error(list, titled.error()));
+  }
+  return ListDraft(list, std::move(*events), std::move(*titled));
 }
 
 std::expected<void, std::string> ListDraft::append(std::string_view bytes) {
-  return events_.append(bytes);
+  auto appended = events_.append(bytes);
+  if (!appended) return std::unexpected(as_list_error(list_, appended.error()));
+  return {};
 }
 
 std::expected<void, std::string> ListDraft::append_event(std::string_view block) {
@@ -179,19 +190,15 @@ std::expected<void, std::string> ListDraft::append_event(std::string_view block)
 
 std::expected<fs::path, std::string> ListDraft::title(std::string_view seq, bool dropFrame,
                                                       const ListPlace& seen) {
-  auto titled = ExclusiveFile::create(run_file(list_, "titled"));
-  if (!titled) return std::unexpected(titled.error());
-  auto written = write_titled(events_, *titled, seq, dropFrame);
-  auto placed = written ? put_in_place(*titled, list_, seen)
+  auto written = write_titled(events_, titled_, seq, dropFrame);
+  auto placed = written ? put_in_place(titled_, list_, seen)
                         : std::expected<fs::path, std::string>(std::unexpect, written.error());
-  if (!placed) {
-    titled->remove();
-    return placed;
-  }
+  if (!placed) return std::unexpected(as_list_error(list_, placed.error()));
   events_.remove();
   return placed;
 }
 
 void ListDraft::discard() {
   events_.remove();
+  titled_.remove();
 }

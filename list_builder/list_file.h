@@ -33,7 +33,8 @@ std::expected<ListPlace, std::string> look_at_list_place(const std::filesystem::
 void remove_leftovers(const std::filesystem::path& list);
 
 // The list while a run builds it: its events under a name of this run's own beside the list,
-// which titling puts in the list's place in one rename. Until then an earlier list stays whole.
+// and the titled list under another, which titling puts in the list's place in one rename.
+// Until then an earlier list stays whole.
 class ListDraft {
  public:
   static std::expected<ListDraft, std::string> begin(const std::filesystem::path& list);
@@ -54,9 +55,10 @@ class ListDraft {
   void discard();
 
  private:
-  ListDraft(std::filesystem::path list, ExclusiveFile events)
-      : list_(std::move(list)), events_(std::move(events)) {}
+  ListDraft(std::filesystem::path list, ExclusiveFile events, ExclusiveFile titled)
+      : list_(std::move(list)), events_(std::move(events)), titled_(std::move(titled)) {}
 
   std::filesystem::path list_;
   ExclusiveFile events_;
+  ExclusiveFile titled_;  // made at the start, so that nothing stands in titling's way
 };

@@ -1,7 +1,6 @@
 #include "walk.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -49,8 +48,8 @@ TEST_F(Walk, FilesComeBeforeSubfoldersDepthFirstInNameOrder) {
 
 TEST_F(Walk, NamesAreInTheOrderWindowsListsThemWhateverTheirCase) {
   // Upper-cased before they are compared, as NTFS does: "_" (after "Z") comes after "B".
-  for (const char* file : {"b.mov", "B2.mov", "a_1.mov", "AB.mov", "\xC3\xA9t\xC3\xA9.mov",
-                           "Z.mov", "\xC3\x89T\xC3\x89.mov", "sub_b/x.mov", "SUB_A/x.mov"})
+  for (const char* file : {"b.mov", "B2.mov", "a_1.mov", "AB.mov", "\xC3\xA9t\xC3\xA9.mov", "Z.mov",
+                           "\xC3\x89T\xC3\x89.mov", "sub_b/x.mov", "SUB_A/x.mov"})
     touch(file);
   EXPECT_EQ(walked(root_),
             (std::vector<std::string>{"AB.mov", "a_1.mov", "b.mov", "B2.mov", "Z.mov",
@@ -59,7 +58,8 @@ TEST_F(Walk, NamesAreInTheOrderWindowsListsThemWhateverTheirCase) {
 }
 
 TEST_F(Walk, AFolderThatCannotBeListedIsNamedWithTheReason) {
-  if (geteuid() == 0) GTEST_SKIP() << "root lists every folder; the end-to-end tests cover this as nobody";
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root lists every folder; the end-to-end tests cover this as nobody";
   touch("a.mov");
   touch("locked/b.mov");
   fs::permissions(root_ / "locked", fs::perms::none);

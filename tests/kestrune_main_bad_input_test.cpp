@@ -276,7 +276,10 @@ const BadInputCase kCases[] = {
     {"ControlCharactersInNamesAndTagsAreShownAsQuestionMarks",
      [](const Scene& s) {
        s.clip("\x1b]0;retitled\x07.mov", "01:00:00:00", 1000);
-       s.clip("\x1b[2J\xc2\x9b" "2J.mov", "01:00:00:00", 1000);
+       s.clip(
+           "\x1b[2J\xc2\x9b"
+           "2J.mov",
+           "01:00:00:00", 1000);
      },
      [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
      [](const Scene&) {
