@@ -101,12 +101,16 @@ std::string list_name(const std::string& name, std::string& notice) {
          ". An earlier list is as it was; make sure your Desktop folder can be written to and has "
          "room, then run Kestrune again.");
   draft.reset();
-  if (*placed != list)
+  if (placed->path != list && placed->not_replaced.empty())
     console_print(
         "Another list was put at kestrune.edl on your desktop while Kestrune worked, "
         "most likely by another Kestrune run that finished first. It is kept, and this "
         "list is " +
-        in_quotes(path_text(placed->filename())) + " beside it.");
+        in_quotes(path_text(placed->path.filename())) + " beside it.");
+  if (placed->path != list && !placed->not_replaced.empty())
+    console_print("Kestrune could not replace the list " + placed->not_replaced +
+                  ", so it is kept, and this list is " +
+                  in_quotes(path_text(placed->path.filename())) + " beside it.");
   console_print("Your EDL is on your desktop!");
   end_program(0);
 }
@@ -305,7 +309,8 @@ void tell_after_walk(const fs::path& folder, const WalkSummary& summary) {
 }
 
 // Readies the list: a new draft beside the list's place, or nothing when the user keeps the
-// earlier list. The earlier list itself is never touched here.
+// earlier list. The earlier list itself is never touched here; what stands in the way of the
+// list is found before any question is asked.
 void prepare_list(const fs::path& list) {
   remove_leftovers(list);
   auto place = look_at_list_place(list);
@@ -313,26 +318,23 @@ void prepare_list(const fs::path& list) {
   seen = *place;
   // A new pass after a wrong menu answer asks again about the list the first pass began.
   const bool ask = seen.earlier || draft;
-  if (ask) {
-    console_print(
-        "You already have kestrune.edl on your desktop. This script will overwrite that file. "
-        "Do you want to continue? y/n");
-    std::string choice = read_answer(">>> ");
-    if (choice != "y" && choice != "yes") {
-      console_print("Exiting Kestrune...");
-      console_pause();
-      end_program(0);
-    }
-  }
   if (!draft) {
     auto begun = ListDraft::begin(list);
     if (!begun) fail_to_write(begun.error());
     draft.emplace(std::move(*begun));
   }
-  if (ask) {
-    console_print("Continuing...");
+  if (!ask) return;
+  console_print(
+      "You already have kestrune.edl on your desktop. This script will overwrite that file. "
+      "Do you want to continue? y/n");
+  std::string choice = read_answer(">>> ");
+  if (choice != "y" && choice != "yes") {
+    console_print("Exiting Kestrune...");
     console_pause();
+    end_program(0);
   }
+  console_print("Continuing...");
+  console_pause();
 }
 
 // One pass of the dialogue; false when a wrong menu answer asks for a new pass.

@@ -96,27 +96,36 @@ fs::path numbered(const fs::path& list, int number) {
   return name;
 }
 
-// Puts the titled list at the list's place, or beside a list that another run put there.
-std::expected<fs::path, std::string> put_in_place(ExclusiveFile& titled, const fs::path& list,
-                                                  const ListPlace& seen) {
-  auto kind = entry_kind(list);
-  if (!kind) return std::unexpected(kind.error());
-  if (*kind != EntryKind::none && *kind != EntryKind::regular)
-    return std::unexpected(in_the_way(list, *kind));
-  std::optional<FileStamp> now = file_stamp(list);
-  bool replace = seen.earlier && now == seen.earlier;
-  if (replace || !now) {
-    auto renamed = titled.rename_to(list, replace);
-    if (renamed) return list;
-    if (!renamed.error().empty()) return std::unexpected(renamed.error());
-  }
-  // A list put there by another run since this one began is the user's work too.
+// Renames the titled list to the first free "kestrune (n).edl" beside the list.
+std::expected<fs::path, std::string> put_beside(ExclusiveFile& titled, const fs::path& list) {
   for (int number = 2; number < 1000; ++number) {
     auto renamed = titled.rename_to(numbered(list, number), false);
     if (renamed) return numbered(list, number);
     if (!renamed.error().empty()) return std::unexpected(renamed.error());
   }
   return std::unexpected(path_text(numbered(list, 999)) + ": every name up to it is taken");
+}
+
+// Puts the titled list at the list's place, or beside a list that another run put there or
+// that cannot be replaced, so that the list just made is never lost.
+std::expected<PlacedList, std::string> put_in_place(ExclusiveFile& titled, const fs::path& list,
+                                                    const ListPlace& seen) {
+  auto kind = entry_kind(list);
+  if (!kind) return std::unexpected(kind.error());
+  if (*kind != EntryKind::none && *kind != EntryKind::regular)
+    return std::unexpected(in_the_way(list, *kind));
+  std::optional<FileStamp> now = file_stamp(list);
+  bool replace = seen.earlier && now == seen.earlier;
+  std::string not_replaced;
+  if (replace || !now) {
+    auto renamed = titled.rename_to(list, replace);
+    if (renamed) return PlacedList{list, ""};
+    not_replaced = renamed.error();
+    if (!not_replaced.empty() && !replace) return std::unexpected(not_replaced);
+  }
+  auto beside = put_beside(titled, list);
+  if (!beside) return std::unexpected(not_replaced.empty() ? beside.error() : not_replaced);
+  return PlacedList{*beside, not_replaced};
 }
 
 }  // namespace
@@ -188,11 +197,11 @@ std::expected<void, std::string> ListDraft::append_event(std::string_view block)
   return append(std::string(kLineEnd) + std::string(block));
 }
 
-std::expected<fs::path, std::string> ListDraft::title(std::string_view seq, bool dropFrame,
-                                                      const ListPlace& seen) {
+std::expected<PlacedList, std::string> ListDraft::title(std::string_view seq, bool dropFrame,
+                                                        const ListPlace& seen) {
   auto written = write_titled(events_, titled_, seq, dropFrame);
   auto placed = written ? put_in_place(titled_, list_, seen)
-                        : std::expected<fs::path, std::string>(std::unexpect, written.error());
+                        : std::expected<PlacedList, std::string>(std::unexpect, written.error());
   if (!placed) return std::unexpected(as_list_error(list_, placed.error()));
   events_.remove();
   return placed;

@@ -25,6 +25,14 @@ struct ListPlace {
   std::optional<FileStamp> earlier;  // the earlier list, when there is one
 };
 
+// Where titling put the list.
+struct PlacedList {
+  std::filesystem::path path;
+  // Why the earlier list could not be replaced, when that put the list beside it; empty when
+  // it went beside a list that another run put there.
+  std::string not_replaced;
+};
+
 // Looks at the list's place. Anything there but a regular file (a folder, a link, a FIFO) is
 // in the way: the error says what it is, and it is never opened, written through or removed.
 std::expected<ListPlace, std::string> look_at_list_place(const std::filesystem::path& list);
@@ -45,11 +53,11 @@ class ListDraft {
   std::expected<void, std::string> append_event(std::string_view block);
 
   // Writes the titled list, the header block in place of the first line, and renames it into
-  // the list's place. When a list was put there since `seen` (another run finished first), it
-  // is kept, and this list goes beside it as "kestrune (2).edl" or the next free number. Gives
-  // where the list went.
-  std::expected<std::filesystem::path, std::string> title(std::string_view seq, bool dropFrame,
-                                                          const ListPlace& seen);
+  // the list's place. When a list was put there since `seen` (another run finished first), or
+  // the earlier list cannot be replaced, that list is kept and this one goes beside it as
+  // "kestrune (2).edl" or the next free number.
+  std::expected<PlacedList, std::string> title(std::string_view seq, bool dropFrame,
+                                               const ListPlace& seen);
 
   // Removes the untitled list: the run ends without one.
   void discard();

@@ -57,7 +57,7 @@ TEST_F(ListFile, OneClipGivesSevenLinesEndingInCrLf) {
   EXPECT_FALSE(fs::exists(list_)) << "the list appears only once it is titled";
   auto placed = draft->title("", false, ListPlace{});
   ASSERT_TRUE(placed) << placed.error();
-  EXPECT_EQ(*placed, list_);
+  EXPECT_EQ(placed->path, list_);
   EXPECT_EQ(read_file(list_),
             "\r\n"
             "TITLE:   \r\n"
@@ -125,7 +125,7 @@ TEST_F(ListFile, AnEarlierListStaysWholeUntilTheNewOneTakesItsPlace) {
   EXPECT_EQ(read_file(list_), "an earlier list");
   auto placed = draft->title("x", false, *seen);
   ASSERT_TRUE(placed);
-  EXPECT_EQ(*placed, list_);
+  EXPECT_EQ(placed->path, list_);
   EXPECT_EQ(read_file(list_), "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\nevent\r\n");
 }
 
@@ -159,10 +159,10 @@ TEST_F(ListFile, AListPutThereByAnotherRunIsKeptAndThisOneGoesBesideIt) {
     std::ofstream(folder_ / "kestrune (2).edl", std::ios::binary) << "taken";
     auto placed = mine->title("mine", false, seen);
     ASSERT_TRUE(placed) << placed.error();
-    EXPECT_EQ(*placed, folder_ / "kestrune (3).edl");
+    EXPECT_EQ(placed->path, folder_ / "kestrune (3).edl");
     EXPECT_EQ(read_file(list_), "the other run's list");
     EXPECT_EQ(read_file(folder_ / "kestrune (2).edl"), "taken");
-    EXPECT_TRUE(read_file(*placed).starts_with("\r\nTITLE:   mine\r\n"));
+    EXPECT_TRUE(read_file(placed->path).starts_with("\r\nTITLE:   mine\r\n"));
   }
 }
 

@@ -102,6 +102,20 @@ class ListSafety : public ::testing::Test {
     return names;
   }
 
+  // The start of a command line that runs a program without root's rights: as nobody when this
+  // runs as root, the test's folders made reachable to nobody and the Desktop nobody's own;
+  // nothing when the test does not run as root. No value when rights cannot be dropped.
+  std::optional<std::vector<std::string>> unprivileged() {
+    if (geteuid() != 0) return std::vector<std::string>{};
+    if (!fs::exists("/usr/bin/setpriv")) return std::nullopt;
+    fs::permissions(root_, fs::perms::all);
+    if (run_program({"/bin/chown", "-R", "nobody:nogroup", desktop_.parent_path().string()}, {})
+            .status != 0)
+      return std::nullopt;
+    return std::vector<std::string>{"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
+                                    "--clear-groups"};
+  }
+
   void expect_earlier_list_or_none(bool earlier) {
     if (earlier) {
       EXPECT_EQ(desktop_names(), std::vector<std::string>{"kestrune.edl"});
@@ -312,26 +326,16 @@ TEST_F(ListSafety, TwoRunsAtOnceKeepBothListsWhole) {
 }
 
 TEST_F(ListSafety, FoldersAndFilesItMayNotReadAreNamedAndCounted) {
-  std::vector<std::string> as_user;
-  if (geteuid() == 0) {
-    if (!fs::exists("/usr/bin/setpriv"))
-      GTEST_SKIP() << "setpriv is missing, so the run cannot drop root's rights";
-    as_user = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-    // The user reaches the clips and owns the Desktop.
-    fs::permissions(root_, fs::perms::all);
-    ASSERT_EQ(
-        run_program({"/bin/chown", "-R", "nobody:nogroup", desktop_.parent_path().string()}, {})
-            .status,
-        0);
-  }
+  std::optional<std::vector<std::string>> as_user = unprivileged();
+  if (!as_user) GTEST_SKIP() << "setpriv is missing, so the run cannot drop root's rights";
   clip("A.mov");
   clip("secret.mov");
   clip("locked/B.mov");
   clip("open/C.mov");
   fs::permissions(clips_ / "secret.mov", fs::perms::none);
   fs::permissions(clips_ / "locked", fs::perms::none);
-  as_user.push_back(KESTRUNE_MAIN);
-  ProgramRun result = run_program(as_user, options(clips_.string() + "\nc\n0\nx\n"));
+  as_user->push_back(KESTRUNE_MAIN);
+  ProgramRun result = run_program(*as_user, options(clips_.string() + "\nc\n0\nx\n"));
   fs::permissions(clips_ / "locked", fs::perms::owner_all);
   EXPECT_EQ(result.status, 0) << result.output;
   std::size_t at = 0;
@@ -351,6 +355,29 @@ TEST_F(ListSafety, FoldersAndFilesItMayNotReadAreNamedAndCounted) {
   std::string list = read_file(list_);
   EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
   EXPECT_NE(list.find("000002  C.mov V"), std::string::npos) << list;
+}
+
+TEST_F(ListSafety, AnEarlierListThatCannotBeReplacedIsKeptAndTheNewOneGoesBesideIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "the list must belong to another user, which needs root";
+  std::optional<std::vector<std::string>> as_user = unprivileged();
+  if (!as_user) GTEST_SKIP() << "setpriv is missing, so the run cannot drop root's rights";
+  // A shared Desktop (sticky, as /tmp) holding another user's list: nobody may add files
+  // beside it but not replace it.
+  fs::permissions(desktop_, fs::perms::all | fs::perms::sticky_bit);
+  ASSERT_EQ(run_program({"/bin/chown", "root:root", desktop_.string()}, {}).status, 0);
+  std::ofstream(list_, std::ios::binary) << kEarlier;
+  clip("A.mov");
+  as_user->push_back(KESTRUNE_MAIN);
+  ProgramRun result = run_program(*as_user, options("y\n" + clips_.string() + "\nc\n0\nx\n"));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Kestrune could not replace the list " + list_.string() +
+                               ": Operation not permitted, so it is kept, and this list is "
+                               "\"kestrune (2).edl\" beside it.\nYour EDL is on your desktop!\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(read_file(list_), kEarlier);
+  EXPECT_TRUE(read_file(desktop_ / "kestrune (2).edl").starts_with("\r\nTITLE:   x\r\n"));
+  EXPECT_EQ(desktop_names(), (std::vector<std::string>{"kestrune (2).edl", "kestrune.edl"}));
 }
 
 TEST_F(ListSafety, AnExifToolThatHangsIsEndedAndTheRunGoesOn) {

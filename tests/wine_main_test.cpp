@@ -125,8 +125,7 @@ TEST_F(WineMain, AsksBeforeReplacingAnEarlierList) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, with_crlf(c.output));
     EXPECT_EQ(read_file(list_), c.list);
-    EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()),
-              1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()), 1)
         << "only the list is left on the Desktop";
   }
 }
