@@ -1,132 +1,18 @@
-// kestrune_main stopped at every point, given a full Desktop, things in the list's way, a second
-// run at the same time, folders and files it may not read, and an ExifTool that hangs or goes
-// away: an earlier list always stays whole, and no clip goes missing without a word.
+// kestrune_main stopped at every point, given a full Desktop, things in the list's way and a
+// second run at the same time: an earlier list always stays whole, and a new one is never lost.
 
-#include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <thread>
 
-#include "clip_fixture.h"
-#include "read_file.h"
-#include "run_program.h"
+#include "desktop_scene.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kEarlier = "an earlier list";
-constexpr std::string_view kEnded =
-    "The input has ended, so Kestrune stops here without finishing the list. Run it again to "
-    "make one.";
-
-class ListSafety : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("kestrune_safety_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    clips_ = root_ / "clips";
-    desktop_ = root_ / "profile" / "Desktop";
-    list_ = desktop_ / "kestrune.edl";
-    fs::create_directories(clips_);
-    fs::create_directories(desktop_);
-    fs::create_directories(root_ / "bin");
-  }
-  void TearDown() override {
-    end_stand_ins();
-    fs::remove_all(root_);
-  }
-
-  void clip(const fs::path& relative, std::uint32_t milliseconds = 2000) {
-    fs::create_directories((clips_ / relative).parent_path());
-    write_clip(clips_ / relative, 1000, milliseconds, "01:00:00:00");
-  }
-
-  // An ExifTool on PATH that runs `action` for the request naming "slow.mov", with $marker
-  // its file to show it has begun, and is the real ExifTool otherwise.
-  void stand_in(const std::string& action) {
-    const fs::path script = root_ / "bin" / "exiftool";
-    std::ofstream(script) << "#!/bin/sh\nPATH=/usr/bin:/bin\nmarker='"
-                          << (root_ / "marker").string()
-                          << "'\ninput=$(cat)\ncase \"$input\" in *slow.mov*) " << action
-                          << ";; esac\nprintf '%s\\n' \"$input\" | exec /usr/bin/exiftool -@ -\n";
-    fs::permissions(script, fs::perms::all);
-  }
-
-  // The stand-ins' processes that were still running, to be ended by their ids.
-  std::vector<pid_t> stand_in_pids() {
-    std::vector<pid_t> pids;
-    std::ifstream marker(root_ / "marker");
-    for (pid_t pid; marker >> pid;) pids.push_back(pid);
-    return pids;
-  }
-
-  // Ends the stand-ins that a killed run left running, by their ids.
-  void end_stand_ins() {
-    for (pid_t pid : stand_in_pids()) kill(pid, SIGKILL);
-    fs::remove(root_ / "marker");
-  }
-
-  // Waits until the stand-in has begun on slow.mov.
-  void wait_for_marker() {
-    for (int i = 0; i < 3000 && !fs::exists(root_ / "marker"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(root_ / "marker"));
-  }
-
-  ProgramOptions options(const std::string& answers, bool stand_in_on_path = false) {
-    ProgramOptions o;
-    o.input = answers;
-    o.environment["USERPROFILE"] = (root_ / "profile").string();
-    // The stand-in alone: the real ExifTool is not on PATH.
-    if (stand_in_on_path) o.environment["PATH"] = (root_ / "bin").string();
-    return o;
-  }
-
-  ProgramRun run(const ProgramOptions& o) { return run_program({KESTRUNE_MAIN}, o); }
-
-  // What the Desktop holds, name by name.
-  std::vector<std::string> desktop_names() {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(desktop_))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  // The start of a command line that runs a program without root's rights: as nobody when this
-  // runs as root, the test's folders made reachable to nobody and the Desktop nobody's own;
-  // nothing when the test does not run as root. No value when rights cannot be dropped.
-  std::optional<std::vector<std::string>> unprivileged() {
-    if (geteuid() != 0) return std::vector<std::string>{};
-    if (!fs::exists("/usr/bin/setpriv")) return std::nullopt;
-    fs::permissions(root_, fs::perms::all);
-    if (run_program({"/bin/chown", "-R", "nobody:nogroup", desktop_.parent_path().string()}, {})
-            .status != 0)
-      return std::nullopt;
-    return std::vector<std::string>{"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
-                                    "--clear-groups"};
-  }
-
-  void expect_earlier_list_or_none(bool earlier) {
-    if (earlier) {
-      EXPECT_EQ(desktop_names(), std::vector<std::string>{"kestrune.edl"});
-      EXPECT_EQ(read_file(list_), kEarlier);
-    } else {
-      EXPECT_EQ(desktop_names(), std::vector<std::string>{});
-    }
-  }
-
-  fs::path root_, clips_, desktop_, list_;
-};
+using ListSafety = DesktopScene;
 
 TEST_F(ListSafety, EveryStopKeepsTheEarlierListOrLeavesNone) {
   clip("A.mov");
@@ -324,39 +210,6 @@ TEST_F(ListSafety, TwoRunsAtOnceKeepBothListsWhole) {
     EXPECT_TRUE(mine.ends_with("* SOURCE FILE: slow.mov\r\n")) << mine;
   }
 }
-
-TEST_F(ListSafety, FoldersAndFilesItMayNotReadAreNamedAndCounted) {
-  std::optional<std::vector<std::string>> as_user = unprivileged();
-  if (!as_user) GTEST_SKIP() << "setpriv is missing, so the run cannot drop root's rights";
-  clip("A.mov");
-  clip("secret.mov");
-  clip("locked/B.mov");
-  clip("open/C.mov");
-  fs::permissions(clips_ / "secret.mov", fs::perms::none);
-  fs::permissions(clips_ / "locked", fs::perms::none);
-  as_user->push_back(KESTRUNE_MAIN);
-  ProgramRun result = run_program(*as_user, options(clips_.string() + "\nc\n0\nx\n"));
-  fs::permissions(clips_ / "locked", fs::perms::owner_all);
-  EXPECT_EQ(result.status, 0) << result.output;
-  std::size_t at = 0;
-  for (const std::string& line :
-       {"Kestrune cannot read the folder \"" + (clips_ / "locked").string() +
-            "\": Permission denied, so its clips are not in the list.",
-        std::string("Left out \"secret.mov\": ExifTool could not open or read it (Error opening "
-                    "file)."),
-        std::string("Left out for errors: 1 file and 1 folder that Kestrune could not read, "
-                    "named above. The list lacks their clips."),
-        std::string("Name your sequence")}) {
-    std::size_t found = result.output.find(line + "\n", at);
-    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
-                                        << result.output;
-    at = found + line.size();
-  }
-  std::string list = read_file(list_);
-  EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
-  EXPECT_NE(list.find("000002  C.mov V"), std::string::npos) << list;
-}
-
 TEST_F(ListSafety, AnEarlierListThatCannotBeReplacedIsKeptAndTheNewOneGoesBesideIt) {
   if (geteuid() != 0) GTEST_SKIP() << "the list must belong to another user, which needs root";
   std::optional<std::vector<std::string>> as_user = unprivileged();
@@ -378,44 +231,6 @@ TEST_F(ListSafety, AnEarlierListThatCannotBeReplacedIsKeptAndTheNewOneGoesBeside
   EXPECT_EQ(read_file(list_), kEarlier);
   EXPECT_TRUE(read_file(desktop_ / "kestrune (2).edl").starts_with("\r\nTITLE:   x\r\n"));
   EXPECT_EQ(desktop_names(), (std::vector<std::string>{"kestrune (2).edl", "kestrune.edl"}));
-}
-
-TEST_F(ListSafety, AnExifToolThatHangsIsEndedAndTheRunGoesOn) {
-  clip("A.mov");
-  clip("slow.mov");
-  clip("Z.mov");
-  stand_in("echo $$ >> \"$marker\"; exec sleep 600");
-  ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n", true);
-  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "1000";
-  ProgramRun result = run(o);
-  EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Left out \"slow.mov\": ExifTool had not answered after 1 second, "
-                               "so Kestrune ended it.\nLeft out for errors: 1 file that Kestrune "
-                               "could not read, named above. The list lacks their clips.\nName "
-                               "your sequence\n"),
-            std::string::npos)
-      << result.output;
-  EXPECT_NE(read_file(list_).find("000002  Z.mov V"), std::string::npos);
-  // The stand-in was ended with its process group.
-  for (pid_t pid : stand_in_pids()) EXPECT_NE(kill(pid, 0), 0) << pid;
-}
-
-TEST_F(ListSafety, AnExifToolThatGoesAwayDuringTheWalkStopsTheRun) {
-  clip("A.mov");
-  clip("slow.mov");
-  clip("Z.mov");
-  // Quarantined while it reads slow.mov: it is gone for the next clip.
-  stand_in("rm -f \"$0\"");
-  std::ofstream(list_, std::ios::binary) << kEarlier;
-  ProgramRun result = run(options("y\n" + clips_.string() + "\nc\n0\nx\n", true));
-  EXPECT_EQ(result.status, 1) << result.output;
-  EXPECT_TRUE(result.output.ends_with(
-      "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (posix_spawnp: "
-      "No such file or directory). Install ExifTool with your package manager (for example "
-      "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune "
-      "again.\n"))
-      << result.output;
-  expect_earlier_list_or_none(true);
 }
 
 }  // namespace
