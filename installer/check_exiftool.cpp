@@ -5,8 +5,10 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "exiftool_package.h"
+#include "folder_access.h"
 #include "path_text.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +45,33 @@ bool is_installed(const InstallPlaces& places) {
          });
 }
 
+// "A", "A and B", "A, B and C".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// Says in one line when others than administrators and the owner may change what is in the
+// folder, since kestrune_main runs what stands there as whoever builds a list. Nothing is changed.
+void warn_if_open(const fs::path& folder, std::ostream& out) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  const auto who = who_may_change(folder);
+  if (!who) {
+    out << "Could not check who may change what is in " << path_text(folder) << ": " << who.error()
+        << std::endl;
+  } else if (!who->empty()) {
+    out << "Warning: " << listed(*who) << " may change what is in " << path_text(folder)
+        << ", so they could put a program of their own in ExifTool's place; an administrator can "
+           "stop that with: "
+        << lock_down_command(folder) << std::endl;
+  }
+}
+
 }  // namespace
 
 InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::ostream& out) {
@@ -56,14 +85,15 @@ InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::os
                           in, out);
   }
   if (status.type() == fs::file_type::not_found) {
-    fs::create_directory(places.exiflocal, ec);
-    if (ec) {
-      return report_failure(
-          "Could not create the folder " + path_text(places.exiflocal) + ": " + ec.message(), in,
-          out);
+    if (const auto made = create_protected_folder(places.exiflocal); !made) {
+      return report_failure("Could not create the folder " + path_text(places.exiflocal) +
+                                " with permissions of its own: " + made.error(),
+                            in, out);
     }
-    return move(places, in, out);
   }
+  // A folder just made is checked too: should the system not have kept its permissions, the
+  // user hears of it.
+  warn_if_open(places.exiflocal, out);
   if (is_installed(places)) {
     out << "Kestrune is ready!" << std::endl;
     return InstallEnd::already_installed;

@@ -14,7 +14,9 @@ struct InstallPlaces {
 enum class InstallEnd { already_installed, copied, source_missing, failed };
 
 // Prints the opening line, then reports ExifTool as ready when places.exiflocal holds the whole
-// package, or creates that folder when nothing stands there and runs `move`.
+// package, or runs `move`. When nothing stands at places.exiflocal, it first creates that folder
+// so that only administrators and the user may change it; when others may change what is in the
+// folder, it says so in one line and leaves the folder as it is.
 InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::ostream& out);
 
 // Copies what places.exiflocal lacks of the package in places.cwd's exiftool folder, reports the

@@ -1,6 +1,7 @@
 #include "check_exiftool.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -239,6 +240,8 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 class CheckExiftoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Folders made in the tests get rwxr-xr-x, which lets nobody else change them.
+    ::umask(022);
     root_ = fs::temp_directory_path() /
             ("kestrune_install_test_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -354,8 +357,60 @@ TEST_F(CheckExiftoolTest, FolderThatCannotBeCreatedIsReported) {
   std::ostringstream out;
   EXPECT_EQ(check_exiftool(places_, in, out), InstallEnd::failed);
   EXPECT_EQ(out.str(), kOpening + "Could not create the folder " + places_.exiflocal.string() +
-                           ": No such file or directory\n" + kNotReady + kWait);
+                           " with permissions of its own: mkdir: No such file or directory\n" +
+                           kNotReady + kWait);
   EXPECT_FALSE(fs::exists(places_.exiflocal));
+}
+
+TEST_F(CheckExiftoolTest, MakesTheFolderSoThatOnlyItsOwnerMayChangeIt) {
+  lay_out(places_.cwd / "exiftool", kOldPackage);
+  ::umask(0);
+  std::istringstream in("\n");
+  std::ostringstream out;
+  EXPECT_EQ(check_exiftool(places_, in, out), InstallEnd::copied);
+  EXPECT_EQ(out.str(), kOpening + kCopying + kReady + kWait);
+  EXPECT_EQ(stat_of(places_.exiflocal).st_mode & 07777, 0755u);
+}
+
+// A folder that others may change is reported in one line and left as it is, whatever the outcome.
+TEST_F(CheckExiftoolTest, SaysWhenOthersMayChangeAnExistingFolder) {
+  const std::string group = ::getgrgid(::getegid())->gr_name;
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    bool installed;
+    std::string who;  // empty: no warning
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"open to every user, installed", fs::perms(0777), true,
+       "the group " + group + " and every user", kReady},
+      {"open to every user, empty", fs::perms(0757), false, "every user",
+       kCopying + kReady + kWait},
+      {"open to the group", fs::perms(0775), true, "the group " + group, kReady},
+      {"closed", fs::perms(0755), true, "", kReady},
+      {"sticky, still open to adding files", fs::perms(01777), true,
+       "the group " + group + " and every user", kReady},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    lay_out(places_.cwd / "exiftool", kOldPackage);
+    lay_out(places_.exiflocal, c.installed ? kInstalledExe : std::vector<Entry>{});
+    fs::permissions(places_.exiflocal, c.mode);
+    std::istringstream in("\n");
+    std::ostringstream out;
+    check_exiftool(places_, in, out);
+    const std::string path = places_.exiflocal.string();
+    const std::string warning =
+        c.who.empty() ? ""
+                      : "Warning: " + c.who + " may change what is in " + path +
+                            ", so they could put a program of their own in ExifTool's place; an "
+                            "administrator can stop that with: chmod go-w \"" +
+                            path + "\"\n";
+    EXPECT_EQ(out.str(), kOpening + warning + c.rest);
+    EXPECT_EQ(fs::status(places_.exiflocal).permissions(), c.mode);
+  }
 }
 
 }  // namespace

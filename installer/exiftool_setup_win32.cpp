@@ -11,6 +11,7 @@
 namespace fs = std::filesystem;
 
 int set_up_exiftool(std::istream& in, std::ostream& out) {
+  SetConsoleTitleW(L"Kestrune Setup");
   // The messages name paths in UTF-8; the console's own code page would garble accented folder
   // names. The console may be the user's cmd window, so its code page is given back at the end.
   const UINT code_page = GetConsoleOutputCP();

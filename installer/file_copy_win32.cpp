@@ -3,26 +3,11 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "path_text.h"
+#include "windows_error.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The system's description of a Windows error code, as UTF-8 without the trailing line end.
-std::string reason_of(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  if (length == 0) return "Windows error " + std::to_string(error);
-  std::wstring wide(text, length);
-  LocalFree(text);
-  while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ')) {
-    wide.pop_back();
-  }
-  return path_text(fs::path(wide));
-}
 
 // Gives `to` the source's access and modification times.
 bool set_times(const fs::path& to, const WIN32_FILE_ATTRIBUTE_DATA& source) {

@@ -24,3 +24,6 @@ bool console_interactive();
 // Shows a progress line in place of the one shown before, its control characters as '?'; an
 // empty line erases it.
 void console_progress(std::string_view line);
+
+// Names the program in its console window's title bar.
+void console_title(std::string_view title);

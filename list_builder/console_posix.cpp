@@ -32,3 +32,7 @@ void console_progress(std::string_view line) {
   // Back to the start of the line and clear it, then the new text without a line end.
   std::cout << "\r\x1b[2K" << console_safe(line) << std::flush;
 }
+
+void console_title(std::string_view) {
+  // A terminal's title belongs to the shell that runs in it, which sets it again at its prompt.
+}

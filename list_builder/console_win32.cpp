@@ -126,3 +126,7 @@ void console_progress(std::string_view line) {
   if (wide.size() >= width) wide.resize(width - 1);
   WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
+
+void console_title(std::string_view title) {
+  SetConsoleTitleW(wide_text(title).c_str());
+}

@@ -25,6 +25,8 @@ std::expected<std::filesystem::path, std::string> desktop_folder() {
     profile.pop_back();
     return std::filesystem::path(profile) / L"Desktop";
   }
-  return std::unexpected(windows_error("SHGetKnownFolderPath", static_cast<unsigned long>(result)) +
-                         ", and USERPROFILE is not set");
+  return std::unexpected(
+      windows_error("SHGetKnownFolderPath", static_cast<unsigned long>(result)) +
+      ", and USERPROFILE is not set. Set USERPROFILE to your home folder and run "
+      "Kestrune again.");
 }

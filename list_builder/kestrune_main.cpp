@@ -340,9 +340,7 @@ void prepare_list(const fs::path& list) {
 // One pass of the dialogue; false when a wrong menu answer asks for a new pass.
 bool dialogue_pass(bool first_pass) {
   auto desktop = desktop_folder();
-  if (!desktop)
-    fail("Kestrune cannot find your Desktop: " + desktop.error() +
-         ". Set USERPROFILE to your home folder and run Kestrune again.");
+  if (!desktop) fail("Kestrune cannot find your Desktop: " + desktop.error());
   fs::path list = list_file_location(*desktop);
   console_print("Welcome to Kestrune!");
   console_print(
@@ -377,6 +375,7 @@ void kestrune() {
 }  // namespace
 
 int main() {
+  console_title("Kestrune");
   kestrune();
   return 0;
 }

@@ -1,0 +1,40 @@
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "folder_access.h"
+#include "path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reason_of(int error) {
+  return std::generic_category().message(error);
+}
+
+}  // namespace
+
+std::expected<void, std::string> create_protected_folder(const fs::path& folder) {
+  // Others may read and enter it, and only its owner may change it.
+  if (::mkdir(folder.c_str(), 0755) != 0) return std::unexpected("mkdir: " + reason_of(errno));
+  return {};
+}
+
+std::expected<std::vector<std::string>, std::string> who_may_change(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return std::unexpected("stat: " + reason_of(errno));
+  std::vector<std::string> who;
+  if (st.st_mode & S_IWGRP) {
+    const group* owner = ::getgrgid(st.st_gid);
+    who.push_back("the group " + (owner ? std::string(owner->gr_name) : std::to_string(st.st_gid)));
+  }
+  if (st.st_mode & S_IWOTH) who.push_back("every user");
+  return who;
+}
+
+std::string lock_down_command(const fs::path& folder) {
+  return "chmod go-w \"" + path_text(folder) + "\"";
+}
