@@ -204,10 +204,12 @@ std::expected<PlacedList, std::string> ListDraft::title(std::string_view seq, bo
                         : std::expected<PlacedList, std::string>(std::unexpect, written.error());
   if (!placed) return std::unexpected(as_list_error(list_, placed.error()));
   events_.remove();
+  placed_ = true;
   return placed;
 }
 
 void ListDraft::discard() {
   events_.remove();
-  titled_.remove();
+  // Once in place, the titled file is the user's list.
+  if (!placed_) titled_.remove();
 }

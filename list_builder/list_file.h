@@ -59,7 +59,7 @@ class ListDraft {
   std::expected<PlacedList, std::string> title(std::string_view seq, bool dropFrame,
                                                const ListPlace& seen);
 
-  // Removes the untitled list: the run ends without one.
+  // Removes what the run made but has not put in place: the run ends without a new list.
   void discard();
 
  private:
@@ -69,4 +69,5 @@ class ListDraft {
   std::filesystem::path list_;
   ExclusiveFile events_;
   ExclusiveFile titled_;  // made at the start, so that nothing stands in titling's way
+  bool placed_ = false;
 };

@@ -126,6 +126,7 @@ TEST_F(ListFile, AnEarlierListStaysWholeUntilTheNewOneTakesItsPlace) {
   auto placed = draft->title("x", false, *seen);
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->path, list_);
+  draft->discard();
   EXPECT_EQ(read_file(list_), "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\nevent\r\n");
 }
 
