@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::string_view answer) {
+  return timecode_from_text(rate, "00:00:00:" + std::string(answer));
+}
+
 namespace {
+
+// A length or a moment in seconds of real time, as ExifTool gives them with -n, as the value
+// of the frames it lasts at the rate, to the nearest frame.
+std::expected<Timecode, std::string> seconds_value(const FrameRate& rate,
+                                                   const std::optional<std::string>& seconds) {
+  if (!seconds) return std::unexpected(std::string());
+  return timecode_from_text(rate, "00:00:" + *seconds);
+}
 
 // A start timecode label that no clock shows (minute 60, hour 24, frame 25 at 25 fps) is
 // unreadable rather than a time to carry over into the next field.
@@ -22,22 +34,17 @@ std::expected<Timecode, std::string> start_timecode(const FrameRate& rate, std::
   if (numbers_only && fields.size() == 4) {
     for (std::size_t i = 0; i < 4; ++i)
       if (fields[i] >= limits[i])
-        return std::unexpected("\"" + std::string(text) + "\" is no time a clock shows");
+        return std::unexpected(std::string(text) + " is no time a clock shows");
   }
   return timecode_from_text(rate, text);
 }
 
 }  // namespace
 
-std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::string_view answer) {
-  return timecode_from_text(rate, "00:00:00:" + std::string(answer));
-}
-
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
                       std::int64_t clip_num) {
   ClipTiming timing;
-  auto duration = tags.duration ? timecode_from_text(rate, "00:00:" + *tags.duration)
-                                : std::unexpected(std::string());
+  auto duration = seconds_value(rate, tags.duration);
   if (!duration) {
     timing.issue = ClipIssue::no_length;
     return timing;
@@ -50,7 +57,12 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
   }
   auto startTC = tags.start ? start_timecode(rate, *tags.start) : std::unexpected(std::string());
   if (!startTC) {
-    timing.issue = tags.start ? ClipIssue::bad_start : ClipIssue::no_start;
+    // The XMP value, where it is readable, always wins over the MXF file's own.
+    startTC = seconds_value(rate, tags.mxf_start);
+    if (startTC) timing.issue = tags.start ? ClipIssue::bad_start_mxf : ClipIssue::mxf_start;
+  }
+  if (!startTC) {
+    timing.issue = tags.start || tags.mxf_start ? ClipIssue::bad_start : ClipIssue::no_start;
     startTC = zero;
   }
   Timecode endTC = *startTC + *duration;

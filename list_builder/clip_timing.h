@@ -24,16 +24,20 @@ struct EventTimes {
 struct ClipTags {
   std::optional<std::string> start;     // StartTimecodeTimeValue
   std::optional<std::string> duration;  // Duration, in seconds
+  // MXF:StartTimecode, in seconds of real time: the start of an MXF file's timecode track
+  std::optional<std::string> mxf_start;
 };
 
 // Why a clip has no event, or what was assumed for it.
 enum class ClipIssue {
   none,
-  no_start,   // no start timecode: the clip is taken to start at 00:00:00:00
-  bad_start,  // a start timecode that is no timecode: likewise
-  no_length,  // no duration: not a media file
-  too_short,  // no longer than both handles together: the event would run backwards
-  too_long,   // a day or longer: its event would wrap round the clock
+  no_start,       // no start timecode: the clip is taken to start at 00:00:00:00
+  bad_start,      // a start timecode that is no timecode: likewise
+  mxf_start,      // no XMP start timecode: the clip starts at its MXF file's timecode
+  bad_start_mxf,  // an XMP start timecode that is no timecode: likewise
+  no_length,      // no duration: not a media file
+  too_short,      // no longer than both handles together: the event would run backwards
+  too_long,       // a day or longer: its event would wrap round the clock
 };
 
 struct ClipTiming {

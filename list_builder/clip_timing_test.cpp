@@ -11,6 +11,7 @@ struct TimingCase {
   std::int64_t clip_num;
   std::string_view event;  // source in, source out, record in, record out; empty for none
   ClipIssue issue;
+  std::optional<std::string> mxf_start = std::nullopt;  // MXF:StartTimecode, in seconds
 };
 
 const TimingCase kCases[] = {
@@ -64,6 +65,30 @@ const TimingCase kCases[] = {
     {"25", "00:00:00:00", "86399.96", "0", 1, "00:00:00:00 23:59:59:24 01:00:00:00 00:59:59:24",
      ClipIssue::none},
     {"25", "00:00:00:00", "86400", "0", 1, "", ClipIssue::too_long},
+    // Without the XMP tag, the MXF file's start in seconds, to the nearest frame at the rate.
+    {"25", std::nullopt, "1", "0", 1, "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
+     ClipIssue::mxf_start, "3723.16"},
+    {"29.97", std::nullopt, "1.001", "0", 1, "01:02:03;04 01:02:04;04 01:00:00;00 01:00:01;00",
+     ClipIssue::mxf_start, "3723.1194"},
+    // ExifTool divides by an edit rate of ten digits: 13:01:00;02 and 23:09:00;04 come out a
+    // billionth of a frame off.
+    {"29.97", std::nullopt, "1.001000000001", "0", 1,
+     "13:01:00;02 13:01:01;02 01:00:00;00 01:00:01;00", ClipIssue::mxf_start, "46860.0132000469"},
+    {"59.94", std::nullopt, "1.001000000001", "2", 1,
+     "23:09:00;06 23:09:01;02 01:00:00;00 01:00:00;56", ClipIssue::mxf_start, "83339.9233334167"},
+    // 01:02:03;04 at 29.97 drop frame is 93077.985 frames at 25.
+    {"25", std::nullopt, "1", "0", 1, "01:02:03:03 01:02:04:03 01:00:00:00 01:00:01:00",
+     ClipIssue::mxf_start, "3723.1194"},
+    // A readable XMP value wins; an unreadable one gives way to the MXF start.
+    {"25", "10:00:00:00", "1", "0", 1, "10:00:00:00 10:00:01:00 01:00:00:00 01:00:01:00",
+     ClipIssue::none, "3723.16"},
+    {"25", "yesterday", "1", "0", 1, "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
+     ClipIssue::bad_start_mxf, "3723.16"},
+    {"25", std::nullopt, "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+     ClipIssue::bad_start, "-3723.16"},
+    {"25", "yesterday", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+     ClipIssue::bad_start, "1e+20"},
+    {"25", std::nullopt, "1", "13", 1, "", ClipIssue::too_short, "3723.16"},
 };
 
 std::string texts(const EventTimes& t) {
@@ -73,11 +98,12 @@ std::string texts(const EventTimes& t) {
 
 TEST(ClipTiming, TrimsTheHandlesAndPlacesClipNAtHourN) {
   for (const TimingCase& c : kCases) {
-    SCOPED_TRACE(std::string(c.rate) + " start " + c.start.value_or("none") + " duration " +
-                 c.duration.value_or("none") + " handles " + std::string(c.handles));
+    SCOPED_TRACE(std::string(c.rate) + " start " + c.start.value_or("none") + " MXF start " +
+                 c.mxf_start.value_or("none") + " duration " + c.duration.value_or("none") +
+                 " handles " + std::string(c.handles));
     const FrameRate& rate = *frame_rate(c.rate);
     Timecode handles = *make_handles(rate, c.handles);
-    ClipTiming timing = clip_times({c.start, c.duration}, rate, handles, c.clip_num);
+    ClipTiming timing = clip_times({c.start, c.duration, c.mxf_start}, rate, handles, c.clip_num);
     EXPECT_EQ(timing.issue, c.issue);
     ASSERT_EQ(timing.times.has_value(), !c.event.empty());
     if (!timing.times) continue;
@@ -91,7 +117,7 @@ TEST(ClipTiming, TrimsTheHandlesAndPlacesClipNAtHourN) {
 TEST(ClipTiming, EqualClipsGetEqualSourcesAndRecordInsAnHourApart) {
   const FrameRate& rate = *frame_rate("25");
   Timecode handles = *make_handles(rate, "5");
-  ClipTags tags{"09:30:00:00", "8"};
+  ClipTags tags{"09:30:00:00", "8", std::nullopt};
   EventTimes first = *clip_times(tags, rate, handles, 1).times;
   EventTimes second = *clip_times(tags, rate, handles, 2).times;
   EXPECT_EQ(texts(first).substr(0, 23), texts(second).substr(0, 23));

@@ -108,28 +108,43 @@ std::optional<std::string> open_error(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::expected<TagValues, ReadFailure> read_tags(const std::filesystem::path& program,
-                                                const std::vector<std::string>& tags,
-                                                const std::filesystem::path& file) {
+std::optional<TagLine> tag_line(std::string_view line) {
+  // A value may hold '=' and ':', a group or tag name neither.
+  std::size_t equals = line.find('=');
+  if (!line.starts_with('-') || equals == std::string_view::npos) return std::nullopt;
+  std::string_view name = line.substr(1, equals - 1);
+  TagLine parsed;
+  for (std::size_t colon; (colon = name.find(':')) != std::string_view::npos;) {
+    parsed.groups.emplace_back(name.substr(0, colon));
+    name.remove_prefix(colon + 1);
+  }
+  if (name.empty()) return std::nullopt;
+  parsed.tag = name;
+  parsed.value = line.substr(equals + 1);
+  return parsed;
+}
+
+std::expected<std::vector<TagLine>, ReadFailure> read_tags(
+    const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
+    const std::filesystem::path& file) {
   // -n gives numbers rather than their printed forms ("10.01" rather than "10.01 s"); -args
   // prints "-Tag=value" and no line at all for a tag the file lacks. The path is absolute, so
   // a name that begins with '-' is never taken for an option.
   std::string name = exiftool_arg_line(path_text(std::filesystem::absolute(file)));
-  std::vector<std::string> requests;
-  for (const std::string& tag : tags)
-    requests.push_back(std::string(kNameCharset) + "-n\n-args\n-" + tag + "\n" + name);
-  auto lines = run_requests(program, requests);
+  std::vector<std::string> texts;
+  for (const std::vector<std::string>& request : requests) {
+    std::string text = std::string(kNameCharset) + "-n\n-args\n";
+    for (const std::string& arg : request) text += arg + "\n";
+    texts.push_back(text + name);
+  }
+  auto lines = run_requests(program, texts);
   if (!lines) return std::unexpected(lines.error());
   if (auto error = open_error(*lines))
     return std::unexpected(ReadFailure{ReadFailure::Kind::cannot_open, *error});
-  // Each request prints its own tag's line, or none.
-  TagValues values(tags.size());
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    std::string prefix = "-" + tags[i] + "=";
-    for (const std::string& line : *lines)
-      if (line.starts_with(prefix)) values[i] = line.substr(prefix.size());
-  }
-  return values;
+  std::vector<TagLine> reply;
+  for (const std::string& line : *lines)
+    if (std::optional<TagLine> parsed = tag_line(line)) reply.push_back(std::move(*parsed));
+  return reply;
 }
 
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program) {

@@ -16,8 +16,15 @@ struct ExifToolPlace {
 };
 ExifToolPlace exiftool_place();
 
-// Each tag's value as ExifTool prints it with -n, or nothing where the file has no such tag.
-using TagValues = std::vector<std::optional<std::string>>;
+// One line of ExifTool's reply to -args, "-[GROUP:...]TAG=VALUE".
+struct TagLine {
+  // The group names that -G printed before the tag, in order; none without -G.
+  std::vector<std::string> groups;
+  std::string tag;
+  std::string value;  // as printed with -n
+
+  bool operator==(const TagLine&) const = default;
+};
 
 // Why ExifTool gave no values for a file.
 struct ReadFailure {
@@ -37,11 +44,14 @@ std::chrono::milliseconds exiftool_time_limit();
 // A time limit in the user's words: "5 minutes".
 std::string limit_text(std::chrono::milliseconds limit);
 
-// Starts an ExifTool process of the file's own, reads the tags with one request each, in
-// order, and ends the process.
-std::expected<TagValues, ReadFailure> read_tags(const std::filesystem::path& program,
-                                                const std::vector<std::string>& tags,
-                                                const std::filesystem::path& file);
+// A reply line as its parts, or nothing for a line that gives no tag.
+std::optional<TagLine> tag_line(std::string_view line);
+
+// Starts an ExifTool process of the file's own, has it do the requests in order, each a list
+// of options and tags for the file, and ends the process. Gives every tag line of the reply.
+std::expected<std::vector<TagLine>, ReadFailure> read_tags(
+    const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
+    const std::filesystem::path& file);
 
 // ExifTool's version number: an answer shows that it runs.
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program);

@@ -22,6 +22,25 @@ TEST(ExifToolArgLine, KeepsEveryByteOfAName) {
   for (const Case& c : cases) EXPECT_EQ(exiftool_arg_line(c.arg), c.line);
 }
 
+TEST(TagLine, SplitsGroupsTagAndValue) {
+  struct Case {
+    std::string_view line;
+    std::optional<TagLine> parsed;
+  } cases[] = {
+      {"-Duration=10.01", TagLine{{}, "Duration", "10.01"}},
+      {"-StartTimecodeTimeValue=01:00:00;00", TagLine{{}, "StartTimecodeTimeValue", "01:00:00;00"}},
+      {"-XMP:MOV-Movie-UserData-XMP:StartTimecodeTimeValue=14:02:11:00",
+       TagLine{{"XMP", "MOV-Movie-UserData-XMP"}, "StartTimecodeTimeValue", "14:02:11:00"}},
+      {"-Comment=a=b:c", TagLine{{}, "Comment", "a=b:c"}},
+      {"-Comment=", TagLine{{}, "Comment", ""}},
+      {"Warning: Error opening file - x.mov", std::nullopt},
+      {"-XMP:=1", std::nullopt},
+      {"-NoValue", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tag_line(c.line), c.parsed) << c.line;
+}
+
 class ReadTags : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,10 +50,11 @@ class ReadTags : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  TagValues read(const fs::path& file) {
-    auto values = read_tags(exiftool_place().program, {"StartTimecodeTimeValue", "Duration"}, file);
-    EXPECT_TRUE(values) << values.error().reason;
-    return values.value_or(TagValues{});
+  std::vector<TagLine> read(const fs::path& file) {
+    auto reply =
+        read_tags(exiftool_place().program, {{"-StartTimecodeTimeValue"}, {"-Duration"}}, file);
+    EXPECT_TRUE(reply) << reply.error().reason;
+    return reply.value_or(std::vector<TagLine>{});
   }
 
   fs::path folder_;
@@ -44,16 +64,19 @@ TEST_F(ReadTags, ReadsEachTagAndTellsAMissingTagApart) {
   write_clip(folder_ / "a.mov", 24000, 240240, "01:00:00:00");
   write_clip(folder_ / "b.mov", 1000, 1500, std::nullopt);
   std::ofstream(folder_ / "c.txt") << "no clip";
-  EXPECT_EQ(read(folder_ / "a.mov"), (TagValues{"01:00:00:00", "10.01"}));
-  EXPECT_EQ(read(folder_ / "b.mov"), (TagValues{std::nullopt, "1.5"}));
-  EXPECT_EQ(read(folder_ / "c.txt"), (TagValues{std::nullopt, std::nullopt}));
+  EXPECT_EQ(read(folder_ / "a.mov"), (std::vector<TagLine>{
+                                         {{}, "StartTimecodeTimeValue", "01:00:00:00"},
+                                         {{}, "Duration", "10.01"},
+                                     }));
+  EXPECT_EQ(read(folder_ / "b.mov"), (std::vector<TagLine>{{{}, "Duration", "1.5"}}));
+  EXPECT_EQ(read(folder_ / "c.txt"), std::vector<TagLine>{});
   std::ofstream(folder_ / "empty.mov");
-  EXPECT_EQ(read(folder_ / "empty.mov"), (TagValues{std::nullopt, std::nullopt}));
+  EXPECT_EQ(read(folder_ / "empty.mov"), std::vector<TagLine>{});
 }
 
 TEST_F(ReadTags, AFileExifToolCannotOpenIsNoFileWithoutTags) {
   auto missing =
-      read_tags(exiftool_place().program, {"Duration"}, folder_ / "gone since the walk.mov");
+      read_tags(exiftool_place().program, {{"-Duration"}}, folder_ / "gone since the walk.mov");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, ReadFailure::Kind::cannot_open);
   EXPECT_EQ(missing.error().reason, "File not found");
@@ -74,7 +97,7 @@ TEST_F(ReadTags, AnExifToolThatHangsIsEndedAndOneThatStopsIsTold) {
     const fs::path stand_in = folder_ / "exiftool";
     std::ofstream(stand_in) << c.script;
     fs::permissions(stand_in, fs::perms::owner_all);
-    auto values = read_tags(stand_in, {"Duration"}, folder_ / "a.mov");
+    auto values = read_tags(stand_in, {{"-Duration"}}, folder_ / "a.mov");
     ASSERT_FALSE(values);
     EXPECT_EQ(values.error().kind, c.kind);
     fs::remove(stand_in);
@@ -88,7 +111,10 @@ TEST_F(ReadTags, NamesAreReadAsNamesAndNothingElse) {
                            "back\\slash.mov", "#hash.mov", "Été 東京.mov"}) {
     SCOPED_TRACE(name);
     write_clip(folder_ / name, 25, 50, "10:00:00:00");
-    EXPECT_EQ(read(folder_ / name), (TagValues{"10:00:00:00", "2"}));
+    EXPECT_EQ(read(folder_ / name), (std::vector<TagLine>{
+                                        {{}, "StartTimecodeTimeValue", "10:00:00:00"},
+                                        {{}, "Duration", "2"},
+                                    }));
   }
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_FALSE(fs::exists(folder_ / "pwned"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "answers.h"
+#include "clip_tags.h"
 #include "clip_timing.h"
 #include "console.h"
 #include "desktop.h"
@@ -173,6 +174,10 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
     case ClipIssue::bad_start:
       return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
              "), so its event starts at 00:00:00:00.";
+    case ClipIssue::bad_start_mxf:
+      return in_quotes(name) + " has an XMP start timecode Kestrune cannot read (" +
+             in_quotes(start) + "), so its event starts at the timecode of its MXF file.";
+    case ClipIssue::mxf_start:  // told once, after the walk
     case ClipIssue::none:
       break;
   }
@@ -198,6 +203,16 @@ std::string read_failure_notice(const ReadFailure& failure, const std::string& n
   }
 }
 
+// The word after the walk about the clips that were timed from their MXF files.
+std::string mxf_summary(std::int64_t clips) {
+  if (clips == 1)
+    return "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF "
+           "file.";
+  return std::to_string(clips) +
+         " clips had no XMP start timecode, so their events start at the timecode of their MXF "
+         "files.";
+}
+
 struct WalkSettings {
   const FrameRate* rate;
   Timecode handles;
@@ -209,6 +224,7 @@ struct WalkSummary {
   std::int64_t clips = 0;
   std::int64_t unread_files = 0;
   std::int64_t unread_folders = 0;
+  std::int64_t mxf_starts = 0;  // clips timed from their MXF files
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;
 };
@@ -223,18 +239,19 @@ bool overlaps_next_hour(const EventTimes& times) {
 // Reads one clip and appends its event; false when it is left out.
 bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettings& run,
                WalkSummary& summary, const std::function<void(const std::string&)>& tell) {
-  auto values =
-      read_tags(exiftool_place().program, {"StartTimecodeTimeValue", "Duration"}, file.path);
-  if (!values) {
-    tell(read_failure_notice(values.error(), shown));
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), file.path);
+  if (!reply) {
+    tell(read_failure_notice(reply.error(), shown));
     ++summary.unread_files;
     return false;
   }
-  ClipTags tags{(*values)[0], (*values)[1]};
+  ClipTags tags = clip_tags(*reply);
   ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
-  tell(clip_notice(timing, shown, tags.start.value_or(""), run.handles_answer));
+  std::string start = tags.start ? *tags.start : tags.mxf_start.value_or("");
+  tell(clip_notice(timing, shown, start, run.handles_answer));
   if (!timing.times) return false;
   ++summary.clips;
+  if (timing.issue == ClipIssue::mxf_start) ++summary.mxf_starts;
   std::string notice;
   std::string name = list_name(path_text(file.name), notice);
   tell(notice);
@@ -281,6 +298,7 @@ std::string count_of(std::int64_t n, const std::string& thing) {
 
 // The lines after the walk: what the list lacks and where its events overlap.
 void tell_after_walk(const fs::path& folder, const WalkSummary& summary) {
+  if (summary.mxf_starts > 0) console_print(mxf_summary(summary.mxf_starts));
   if (summary.clips == 0)
     console_print("No clips were found in " + in_quotes(path_text(folder)) +
                   ", so the list has no events.");

@@ -46,7 +46,10 @@ class LineCopier {
 // The names of this run's files beside the list: recognisably Kestrune's, and its own.
 fs::path run_file(const fs::path& list, std::string_view kind) {
   fs::path name = list;
-  name += "." + std::to_string(process_number()) + "." + std::string(kind);
+  name += ".";
+  name += std::to_string(process_number());
+  name += ".";
+  name += kind;
   return name;
 }
 
@@ -91,7 +94,9 @@ std::string as_list_error(const fs::path& list, const std::string& error) {
 // "kestrune (2).edl" for "kestrune.edl".
 fs::path numbered(const fs::path& list, int number) {
   fs::path name = list.parent_path() / list.stem();
-  name += " (" + std::to_string(number) + ")";
+  name += " (";
+  name += std::to_string(number);
+  name += ")";
   name += list.extension();
   return name;
 }

@@ -7,6 +7,7 @@
 
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
+#include "mxf_clips.h"
 #include "read_file.h"
 #include "run_program.h"
 
@@ -91,6 +92,18 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
       list.ends_with("0000011  C011.mov V     C        00:01:00;15 00:01:09;15 "
                      "11:00:00;00 11:00:09;00\r\n* FROM CLIP NAME: C011.mov\r\n"
                      "* SOURCE FILE: C011.mov\r\n"));
+}
+
+TEST_F(KestruneMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
+  for (const MxfRun& r : mxf_runs()) {
+    SCOPED_TRACE(std::string("rate ") + r.rate.letter);
+    make_mxf_folder(r, clips_);
+    fs::remove(list_);
+    ProgramRun result = run(mxf_answers(r, clips_.string()));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, expected_mxf_output(r));
+    EXPECT_EQ(read_file(list_), expected_mxf_list(r));
+  }
 }
 
 TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {

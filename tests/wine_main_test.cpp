@@ -7,6 +7,7 @@
 
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
+#include "mxf_clips.h"
 #include "read_file.h"
 #include "wine_prefix.h"
 
@@ -97,6 +98,18 @@ TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
                                   event(2, "C002 take two.mov", times + "2:00:00;00 02:00:09;00") +
                                   "\r\n" + event(3, "C003.mov", times + "3:00:00;00 03:00:09;00") +
                                   "\r\n" + event(4, "C004.mov", times + "4:00:00;00 04:00:09;00"));
+}
+
+TEST_F(WineMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
+  for (const MxfRun& r : mxf_runs()) {
+    SCOPED_TRACE(std::string("rate ") + r.rate.letter);
+    make_mxf_folder(r, clips_);
+    fs::remove(list_);
+    ProgramRun result = run(mxf_answers(r, windows_path(clips_)));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, with_crlf(expected_mxf_output(r)));
+    EXPECT_EQ(read_file(list_), expected_mxf_list(r));
+  }
 }
 
 TEST_F(WineMain, AsksBeforeReplacingAnEarlierList) {

@@ -1,0 +1,43 @@
+#include "clip_tags.h"
+
+namespace {
+
+// An MXF file may carry a start timecode in its material package (the timeline that plays the
+// file) and in its file package (the essence as it was recorded). The camera's timecode is the
+// file package's: rewrapping a clip or restoring part of it may give the material package a
+// start of its own. -G0:5 prints the group "MXF" and the chain of sets that hold the tag, as
+// "MXF-Preface1-ContentStorageSet1-SourcePackage1-Track1-SequenceSet1-TimecodeComponent1"; a
+// file package is a source package.
+bool in_file_package(const TagLine& line) {
+  return line.groups.size() == 2 && line.groups[1].find("-SourcePackage") != std::string::npos;
+}
+
+bool is_mxf_start(const TagLine& line) {
+  return line.tag == "StartTimecode" && !line.groups.empty() && line.groups[0] == "MXF";
+}
+
+}  // namespace
+
+const std::vector<std::vector<std::string>>& clip_tag_requests() {
+  // "All:" asks for every copy of the MXF start timecode rather than the one ExifTool would
+  // pick, the last in the file; it also brings other formats' tags of that name, which -G0
+  // tells apart. The group names change only how the XMP tag is printed, not which is read.
+  static const std::vector<std::vector<std::string>> requests{
+      {"-G0:5", "-StartTimecodeTimeValue", "-All:StartTimecode"},
+      {"-Duration"},
+  };
+  return requests;
+}
+
+ClipTags clip_tags(const std::vector<TagLine>& reply) {
+  ClipTags tags;
+  const TagLine* mxf = nullptr;  // the first file package's copy, or else the first copy
+  for (const TagLine& line : reply) {
+    if (line.tag == "StartTimecodeTimeValue") tags.start = line.value;
+    if (line.tag == "Duration") tags.duration = line.value;
+    if (is_mxf_start(line) && (mxf == nullptr || (!in_file_package(*mxf) && in_file_package(line))))
+      mxf = &line;
+  }
+  if (mxf != nullptr) tags.mxf_start = mxf->value;
+  return tags;
+}
