@@ -50,14 +50,24 @@ const std::vector<Entry> kUnrenamedPackage = {
     {"exiftool_files", std::nullopt},
     {"exiftool_files/perl532.dll", "MZ perl runtime"},
 };
-const std::vector<Entry> kInstalledExe = {{"exiftool.exe", "MZ installed earlier"}};
+// Installed earlier: each file the size of the download's, which is all that is compared.
+const std::vector<Entry> kInstalledExe = {{"exiftool.exe", "MZ installed earlier, old."}};
+const std::vector<Entry> kInstalledOldExe = {{"exiftool.exe", "MZ installed earlier, 12.40 exe."}};
 const std::vector<Entry> kInstalledPackage = {
-    {"exiftool.exe", "MZ installed earlier"},
+    {"exiftool.exe", "MZ installed earlier, old."},
     {"exiftool_files", std::nullopt},
-    {"exiftool_files/perl532.dll", "installed earlier"},
+    {"exiftool_files/perl532.dll", "installed early"},
     {"exiftool_files/lib", std::nullopt},
     {"exiftool_files/lib/Image", std::nullopt},
-    {"exiftool_files/lib/Image/ExifTool.pm", "installed earlier"},
+    {"exiftool_files/lib/Image/ExifTool.pm", "installed earlier, too. "},
+};
+// A copy cut short: the runtime truncated, read-only as the download's is, and no exiftool.exe.
+const std::vector<Entry> kInterruptedCopy = {
+    {"exiftool_files", std::nullopt},
+    {"exiftool_files/perl532.dll", "MZ perl", true},
+    {"exiftool_files/lib", std::nullopt},
+    {"exiftool_files/lib/Image", std::nullopt},
+    {"exiftool_files/lib/Image/ExifTool.pm", "package Image::ExifTool;"},
 };
 
 const std::string kOpening = "To set up Kestrune, I'm going to copy ExifTool to your C: drive...\n";
@@ -115,7 +125,7 @@ const Case kCases[] = {
     {"already installed, old package",
      kOldPackage,
      Target::folder,
-     kInstalledExe,
+     kInstalledOldExe,
      kOpening + kReady,
      InstallEnd::already_installed,
      0,
@@ -135,13 +145,23 @@ const Case kCases[] = {
     {"earlier copy of exiftool_files stopped part-way",
      kPackage,
      Target::folder,
-     {{"exiftool.exe", "MZ installed earlier"},
+     {{"exiftool.exe", "MZ installed earlier, old."},
       {"exiftool_files", std::nullopt},
-      {"exiftool_files/perl532.dll", "installed earlier"}},
+      {"exiftool_files/perl532.dll", "installed early"}},
      kOpening + kCopying + kReady + kWait,
      InstallEnd::copied,
      0,
      kAllCopied},
+    {"copy cut short in the runtime", kPackage, Target::folder, kInterruptedCopy,
+     kOpening + kCopying + kReady + kWait, InstallEnd::copied, 0, kAllCopied},
+    {"installed exiftool.exe of another size",
+     kOldPackage,
+     Target::folder,
+     kInstalledExe,
+     kOpening + kCopying + kReady + kWait,
+     InstallEnd::copied,
+     0,
+     {"exiftool.exe"}},
     {"missing source, absent folder",
      {},
      Target::nothing,
@@ -324,14 +344,19 @@ TEST_F(CheckExiftoolTest, Outcomes) {
     }
     std::ranges::sort(after);
     EXPECT_EQ(after, c.after);
-    // What was there before is kept as it was; everything else is a copy of the download.
+    // What was there before is kept as it was, unless it was a file of another size than the
+    // download's; everything else is a copy of the download.
     for (const std::string& path : after) {
       const fs::path there = places_.exiflocal / path;
-      if (const Entry* kept = find(c.installed, path)) {
+      const Entry* kept = find(c.installed, path);
+      const Entry* source = find(c.download, path);
+      const bool replaced = kept && kept->content && source && source->content &&
+                            kept->content->size() != source->content->size();
+      if (kept && !replaced) {
         if (kept->content) {
           EXPECT_EQ(read_file(there), *kept->content) << path;
         }
-      } else if (find(c.download, path)->content) {
+      } else if (source->content) {
         expect_copy_of(places_.cwd / "exiftool" / path, there);
       }
     }
@@ -396,7 +421,7 @@ TEST_F(CheckExiftoolTest, SaysWhenOthersMayChangeAnExistingFolder) {
     SCOPED_TRACE(c.what);
     fs::remove_all(root_);
     lay_out(places_.cwd / "exiftool", kOldPackage);
-    lay_out(places_.exiflocal, c.installed ? kInstalledExe : std::vector<Entry>{});
+    lay_out(places_.exiflocal, c.installed ? kInstalledOldExe : std::vector<Entry>{});
     fs::permissions(places_.exiflocal, c.mode);
     std::istringstream in("\n");
     std::ostringstream out;

@@ -19,7 +19,7 @@ std::expected<std::vector<PackagePart>, std::string> package_contents(const fs::
       if (it->is_directory(ec)) {
         parts.push_back({relative, true});
       } else if (it->is_regular_file(ec)) {
-        parts.push_back({relative, false});
+        parts.push_back({relative, false, it->file_size(ec)});
       }
     }
     if (ec) {
@@ -31,14 +31,16 @@ std::expected<std::vector<PackagePart>, std::string> package_contents(const fs::
   }
   // exiftool.exe goes last: a copy that stops part-way then leaves no exiftool.exe that would
   // start without its runtime.
-  parts.push_back({"exiftool.exe", false});
+  const std::uintmax_t size = fs::file_size(source / "exiftool.exe", ec);
+  parts.push_back({"exiftool.exe", false, ec ? 0 : size});
   return parts;
 }
 
 bool is_in_place(const PackagePart& part, const fs::path& target) {
   std::error_code ec;
   const fs::path there = target / part.relative;
-  return part.is_folder ? fs::is_directory(there, ec) : fs::is_regular_file(there, ec);
+  if (part.is_folder) return fs::is_directory(there, ec);
+  return fs::is_regular_file(there, ec) && fs::file_size(there, ec) == part.size && !ec;
 }
 
 std::expected<void, std::string> copy_missing_parts(const fs::path& source,
@@ -54,9 +56,13 @@ std::expected<void, std::string> copy_missing_parts(const fs::path& source,
     }
     if (status.type() != fs::file_type::not_found) {
       if (is_in_place(part, target)) continue;
-      return std::unexpected("Could not copy ExifTool to " + path_text(to) +
-                             ": something other than a " + (part.is_folder ? "folder" : "file") +
-                             " stands there and was left as it is.");
+      // A file of another size, such as one that an earlier copy left short, is copied again.
+      const bool stale_file = !part.is_folder && status.type() == fs::file_type::regular;
+      if (!stale_file) {
+        return std::unexpected("Could not copy ExifTool to " + path_text(to) +
+                               ": something other than a " + (part.is_folder ? "folder" : "file") +
+                               " stands there and was left as it is.");
+      }
     }
     if (part.is_folder) {
       fs::create_directory(to, ec);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 struct PackagePart {
   std::filesystem::path relative;
   bool is_folder = false;
+  std::uintmax_t size = 0;  // a file's size in the download
 };
 
 // Lists exiftool.exe and, when the download has it, the whole exiftool_files folder beside it
@@ -17,10 +19,12 @@ struct PackagePart {
 std::expected<std::vector<PackagePart>, std::string> package_contents(
     const std::filesystem::path& source);
 
-// Whether `part` already stands in `target` as the same kind of entry, file or folder.
+// Whether `part` already stands in `target` as the same kind of entry, file or folder, a file
+// of the same size as in the download. A copy cut short leaves a shorter file, which is not.
 bool is_in_place(const PackagePart& part, const std::filesystem::path& target);
 
-// Copies into `target` the parts of the package in `source` that it lacks; nothing already there
-// is overwritten. The error says what failed and where.
+// Copies into `target` the parts of the package in `source` that it lacks, and replaces each
+// file there whose size differs from the download's; nothing else already there is touched.
+// The error says what failed and where.
 std::expected<void, std::string> copy_missing_parts(const std::filesystem::path& source,
                                                     const std::filesystem::path& target);

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <string>
 
-// Copies the regular file `from` to `to`, which must not exist yet, carrying its contents, its
-// access and modification times and its read-only bit. On failure nothing is left at `to`, and the
-// error is the system's reason in words.
+// Copies the regular file `from` to `to`, carrying its contents, its access and modification
+// times and its read-only bit. The copy is made under a temporary name in `to`'s folder and
+// renamed into place only once it is whole, replacing a file that stands at `to`, so that a copy
+// cut short never leaves a truncated file under the real name. On failure `to` is as it was and
+// no temporary file is left; the error is the system's reason in words.
 std::expected<void, std::string> copy_file_keeping_times(const std::filesystem::path& from,
                                                          const std::filesystem::path& to);

@@ -9,24 +9,35 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The name a copy to `to` is made under, beside it.
+fs::path copy_in_progress(const fs::path& to) {
+  fs::path temporary = to;
+  temporary += ".copying";
+  return temporary;
+}
+
+}  // namespace
+
 std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, const fs::path& to) {
   // The times are read before the copy, because reading the contents may move the access time.
   struct stat source;
   if (::stat(from.c_str(), &source) != 0) return std::unexpected(std::strerror(errno));
 
-  // copy_file gives the new file the source's permission bits, the read-only bit among them.
+  // What an earlier copy that was cut short left under the temporary name goes first.
+  const fs::path temporary = copy_in_progress(to);
   std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::none, ec);
-  if (ec) {
-    std::error_code ignored;
-    if (ec != std::errc::file_exists) fs::remove(to, ignored);
-    return std::unexpected(ec.message());
-  }
-
+  fs::remove(temporary, ec);
+  // copy_file gives the new file the source's permission bits, the read-only bit among them.
+  fs::copy_file(from, temporary, fs::copy_options::none, ec);
+  std::string reason = ec ? ec.message() : "";
   const timespec times[2] = {source.st_atim, source.st_mtim};
-  if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) {
-    const std::string reason = std::strerror(errno);
-    fs::remove(to, ec);
+  if (!ec && ::utimensat(AT_FDCWD, temporary.c_str(), times, 0) != 0) reason = std::strerror(errno);
+  if (reason.empty()) fs::rename(temporary, to, ec);
+  if (reason.empty() && ec) reason = ec.message();
+  if (!reason.empty()) {
+    fs::remove(temporary, ec);
     return std::unexpected(reason);
   }
   return {};

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,15 @@ class FileCopyTest : public ::testing::Test {
     fs::create_directories(root_);
   }
   void TearDown() override { fs::remove_all(root_); }
+
+  // The names in the test's folder, sorted: a temporary file left behind shows here.
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   fs::path root_;
 };
@@ -70,23 +81,32 @@ TEST_F(FileCopyTest, KeepsBytesTimesAndPermissions) {
     EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
     EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
     EXPECT_EQ(fs::status(to).permissions(), c.perms);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"from", "to"}));
   }
 }
 
-TEST_F(FileCopyTest, NeverOverwrites) {
-  std::ofstream(root_ / "from") << "new";
-  std::ofstream(root_ / "to") << "already there";
-  const auto copied = copy_file_keeping_times(root_ / "from", root_ / "to");
-  ASSERT_FALSE(copied.has_value());
-  EXPECT_EQ(copied.error(), "File exists");
-  EXPECT_EQ(read_file(root_ / "to"), "already there");
+TEST_F(FileCopyTest, ReplacesAReadOnlyFileLeftShort) {
+  std::ofstream(root_ / "from") << "the whole file";
+  std::ofstream(root_ / "to") << "the wh";
+  fs::permissions(root_ / "to", fs::perms(0444));
+  ASSERT_TRUE(copy_file_keeping_times(root_ / "from", root_ / "to").has_value());
+  EXPECT_EQ(read_file(root_ / "to"), "the whole file");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"from", "to"}));
 }
 
-TEST_F(FileCopyTest, MissingSourceLeavesNothing) {
-  const auto copied = copy_file_keeping_times(root_ / "absent", root_ / "to");
-  ASSERT_FALSE(copied.has_value());
-  EXPECT_EQ(copied.error(), "No such file or directory");
-  EXPECT_FALSE(fs::exists(root_ / "to"));
+TEST_F(FileCopyTest, FailureLeavesWhatStoodThereAndNoTemporaryFile) {
+  std::ofstream(root_ / "from") << "new";
+  fs::create_directory(root_ / "folder");
+  std::ofstream(root_ / "folder" / "kept") << "the user's";
+  const auto onto_folder = copy_file_keeping_times(root_ / "from", root_ / "folder");
+  ASSERT_FALSE(onto_folder.has_value());
+  EXPECT_EQ(onto_folder.error(), "Is a directory");
+  EXPECT_EQ(read_file(root_ / "folder" / "kept"), "the user's");
+
+  const auto missing = copy_file_keeping_times(root_ / "absent", root_ / "to");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error(), "No such file or directory");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "from"}));
 }
 
 }  // namespace

@@ -21,9 +21,14 @@ void console_pause();
 // True when both input and output are an interactive console, where a line can be rewritten.
 bool console_interactive();
 
-// Shows a progress line in place of the one shown before, its control characters as '?'; an
-// empty line erases it.
+// Shows a progress line in place of the one shown before, its control characters as '?' and
+// cut to what fits the console's width; an empty line erases it.
 void console_progress(std::string_view line);
+
+// At an end for an error: when the console window is the program's own, which closes as the
+// program ends (it was started by a double-click), asks for Enter first so that the message can
+// be read. Started from a terminal or with input from a pipe or a file, it does nothing.
+void console_hold_on_error();
 
 // Names the program in its console window's title bar.
 void console_title(std::string_view title);

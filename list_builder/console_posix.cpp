@@ -1,3 +1,4 @@
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -6,6 +7,7 @@
 #include <thread>
 
 #include "console.h"
+#include "display_width.h"
 
 void console_print(std::string_view line) {
   std::cout << console_safe(line) << '\n' << std::flush;
@@ -29,8 +31,17 @@ bool console_interactive() {
 }
 
 void console_progress(std::string_view line) {
+  // A line as wide as the terminal would wrap onto the next row, which is not rewritten.
+  winsize size{};
+  std::string shown = console_safe(line);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    shown = fit_columns(shown, size.ws_col - 1);
   // Back to the start of the line and clear it, then the new text without a line end.
-  std::cout << "\r\x1b[2K" << console_safe(line) << std::flush;
+  std::cout << "\r\x1b[2K" << shown << std::flush;
+}
+
+void console_hold_on_error() {
+  // A terminal stays open when the program ends.
 }
 
 void console_title(std::string_view) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console.h"
+#include "display_width.h"
 #include "windows_text.h"
 
 namespace {
@@ -40,8 +41,11 @@ void write_text(std::string_view text) {
 
 // A line typed at the console, as wide characters: names with accents or CJK characters arrive
 // whole, where the console's byte input would give its OEM code page and '?'.
+// What the console gave after the last line end read, such as pasted lines.
+std::wstring console_pending;
+
 std::optional<std::string> read_console_line(HANDLE in) {
-  static std::wstring pending;  // what the console gave after the line end, such as pasted lines
+  std::wstring& pending = console_pending;
   std::size_t end;
   while ((end = pending.find(L'\n')) == std::wstring::npos) {
     wchar_t chunk[512];
@@ -121,10 +125,23 @@ void console_progress(std::string_view line) {
   DWORD written;
   FillConsoleOutputCharacterW(out, L' ', width, start, &written);
   SetConsoleCursorPosition(out, start);
-  // A line as wide as the window would wrap onto the next row, which is not rewritten.
-  std::wstring wide = wide_text(console_safe(line));
-  if (wide.size() >= width) wide.resize(width - 1);
+  // A line as wide as the buffer would wrap onto the next row, which is not rewritten.
+  const std::wstring wide = wide_text(fit_columns(console_safe(line), width - 1));
   WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+void console_hold_on_error() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  if (!is_console(in) || !is_console(GetStdHandle(STD_OUTPUT_HANDLE))) return;
+  // The console lists every process attached to it: a cmd or PowerShell window that started
+  // the program holds itself too, and stays open.
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return;
+  // Lines typed ahead must not close the window before the message is read.
+  console_pending.clear();
+  FlushConsoleInputBuffer(in);
+  write_text("Press Enter to close.");
+  read_console_line(in);
 }
 
 void console_title(std::string_view title) {

@@ -4,30 +4,23 @@
 #include <system_error>
 
 #include "exiftool_reader.h"
+#include "path_text.h"
+#include "path_variable.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// exiftool.exe in one of the folders of PATH, or nothing. The working folder is not searched:
-// it is the user's, and a program there must not be run by chance.
+// exiftool.exe in one of the absolute folders of PATH, or nothing.
 fs::path exiftool_on_path() {
   const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
   std::wstring path(size, L'\0');
   if (size == 0 || GetEnvironmentVariableW(L"PATH", path.data(), size) != size - 1) return {};
   path.pop_back();
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find(L';', start);
-    if (end == std::wstring::npos) end = path.size();
-    std::wstring folder = path.substr(start, end - start);
-    // A folder with a ';' in its name is written in quotes.
-    if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"')
-      folder = folder.substr(1, folder.size() - 2);
+  for (const std::wstring& folder : path_folders(path)) {
     std::error_code ignored;
-    if (!folder.empty() && fs::is_regular_file(fs::path(folder) / L"exiftool.exe", ignored))
-      return fs::path(folder) / L"exiftool.exe";
-    start = end + 1;
+    const fs::path program = fs::path(folder) / L"exiftool.exe";
+    if (fs::is_regular_file(program, ignored)) return program;
   }
   return {};
 }
@@ -46,4 +39,17 @@ ExifToolPlace exiftool_place() {
     if (fs::path found = exiftool_on_path(); !found.empty()) place.program = found;
   }
   return place;
+}
+
+std::optional<fs::path> exiftool_file_path(const fs::path& file) {
+  const fs::path absolute = fs::absolute(file);
+  if (path_utf8(absolute).whole) return absolute;
+  // Short names are plain ASCII, where the volume makes them at all.
+  const DWORD size = GetShortPathNameW(absolute.c_str(), nullptr, 0);
+  std::wstring short_path(size, L'\0');
+  if (size == 0 || GetShortPathNameW(absolute.c_str(), short_path.data(), size) != size - 1)
+    return std::nullopt;
+  short_path.pop_back();
+  if (!path_utf8(short_path).whole) return std::nullopt;
+  return fs::path(short_path);
 }

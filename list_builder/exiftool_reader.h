@@ -16,6 +16,11 @@ struct ExifToolPlace {
 };
 ExifToolPlace exiftool_place();
 
+// The path by which ExifTool is given a file: the path itself when its name is whole as UTF-8
+// text; on Windows, for a name that is not (it holds a lone surrogate), its short 8.3 form when
+// the volume keeps one. Nothing when ExifTool cannot be given the file at all.
+std::optional<std::filesystem::path> exiftool_file_path(const std::filesystem::path& file);
+
 // One line of ExifTool's reply to -args, "-[GROUP:...]TAG=VALUE".
 struct TagLine {
   // The group names that -G printed before the tag, in order; none without -G.

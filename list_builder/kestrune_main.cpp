@@ -38,13 +38,21 @@ std::optional<ListDraft> draft;
 // What stood at the list's place when the run began.
 ListPlace seen;
 
-[[noreturn]] void end_program(int status) {
+void discard_draft() {
   if (draft) draft->discard();
+  draft.reset();
+}
+
+[[noreturn]] void end_program(int status) {
+  discard_draft();
   std::exit(status);
 }
 
 [[noreturn]] void fail(const std::string& message) {
+  // Before the wait for Enter, whose window the user may close instead.
+  discard_draft();
   console_print(message);
+  console_hold_on_error();
   end_program(1);
 }
 
@@ -72,11 +80,11 @@ std::string read_answer(std::string_view prompt) {
   return *answer;
 }
 
-// The list's text for a name, and a word to the user when the list cannot hold it whole. Line
-// breaks and other control characters would break the list's lines, so they become '?' too.
-std::string list_name(const std::string& name, std::string& notice) {
+// The list's text for a name, and a word to the user when the list cannot hold it whole; `whole`
+// is false for a name that already lost characters on its way to text. Line breaks and other
+// control characters would break the list's lines, so they become '?' too.
+std::string list_name(const std::string& name, std::string& notice, bool whole = true) {
   std::string printable = name;
-  bool whole = true;
   for (char& c : printable) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
       c = '?';
@@ -239,7 +247,15 @@ bool overlaps_next_hour(const EventTimes& times) {
 // Reads one clip and appends its event; false when it is left out.
 bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettings& run,
                WalkSummary& summary, const std::function<void(const std::string&)>& tell) {
-  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), file.path);
+  std::optional<fs::path> given = exiftool_file_path(file.path);
+  if (!given) {
+    tell("Left out " + in_quotes(shown) +
+         ": its name holds a character that ExifTool cannot be given. Rename the file and run "
+         "Kestrune again to list it.");
+    ++summary.unread_files;
+    return false;
+  }
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given);
   if (!reply) {
     tell(read_failure_notice(reply.error(), shown));
     ++summary.unread_files;
@@ -253,7 +269,8 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
   ++summary.clips;
   if (timing.issue == ClipIssue::mxf_start) ++summary.mxf_starts;
   std::string notice;
-  std::string name = list_name(path_text(file.name), notice);
+  const Utf8Text file_name = path_utf8(file.name);
+  std::string name = list_name(file_name.text, notice, file_name.whole);
   tell(notice);
   if (auto appended = draft->append_event(event_block(summary.clips, name, *timing.times));
       !appended)

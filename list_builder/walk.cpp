@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "folder_link.h"
 #include "name_order.h"
 #include "path_text.h"
 
@@ -22,10 +23,8 @@ void walk_into(const fs::path& folder, WalkResult& found) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const fs::directory_entry& entry = *it;
     std::error_code kind_error;
-    bool link = entry.is_symlink(kind_error);
-    bool is_folder = entry.is_directory(kind_error);
-    if (link && is_folder) continue;
-    if (is_folder)
+    if (is_folder_link(entry)) continue;
+    if (entry.is_directory(kind_error))
       folders.push_back(entry.path().filename());
     else if (entry.is_regular_file(kind_error) || kind_error)
       // A file that cannot even be looked at is handed on, so that it is named, not passed over.

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// Conversions between the program's UTF-8 text and the wide text of the Windows API.
+// Conversions between the program's UTF-8 text and the wide text of the Windows API; a lone
+// surrogate in wide text becomes '?'.
 std::wstring wide_text(std::string_view utf8);
 std::string utf8_text(std::wstring_view wide);
 

@@ -1,6 +1,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "utf16_text.h"
 #include "windows_text.h"
 
 std::wstring wide_text(std::string_view utf8) {
@@ -12,13 +13,7 @@ std::wstring wide_text(std::string_view utf8) {
 }
 
 std::string utf8_text(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  std::string utf8(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr),
-                   '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
-                      nullptr, nullptr);
-  return utf8;
+  return utf8_from_utf16(std::u16string(wide.begin(), wide.end())).text;
 }
 
 std::string windows_error(std::string_view call, unsigned long error) {

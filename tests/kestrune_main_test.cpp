@@ -131,6 +131,24 @@ TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
   EXPECT_NE(read_file(list_).find("000002  C.mov V"), std::string::npos);
 }
 
+TEST_F(KestruneMain, CutsTheProgressLineToTheTerminalsWidth) {
+  // 27 columns hold "Reading clip 1 of 2: " and six more: six letters, or three wide
+  // characters.
+  clip("A_long_clip_name.mov", "01:00:00:00", 2000);
+  clip("\xe6\x98\xa0\xe5\x83\x8f\xe6\x98\xa0\xe5\x83\x8f.mov", "01:00:00:00", 2000);
+  ProgramOptions options;
+  options.input = clips_.string() + "\nb\n0\nx\n";
+  options.environment["USERPROFILE"] = (root_ / "profile").string();
+  options.columns = 28;
+  ProgramRun result = run_in_terminal({KESTRUNE_MAIN}, options);
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (std::string line : {"Reading clip 1 of 2: A_long\r",
+                           "Reading clip 2 of 2: \xe6\x98\xa0\xe5\x83\x8f\xe6\x98\xa0\r"}) {
+    EXPECT_NE(result.output.find("\r\x1b[2K" + line), std::string::npos) << line << "\n"
+                                                                         << result.output;
+  }
+}
+
 TEST_F(KestruneMain, ADeclinedOverwriteLeavesTheOldListAlone) {
   for (std::string answer : {"n", "Y", "YES", ""}) {
     std::ofstream(list_, std::ios::binary) << "an earlier list";

@@ -100,20 +100,34 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
 ProgramRun run_in_terminal(const std::vector<std::string>& argv, const ProgramOptions& options) {
   ExecArguments exec(argv, options);
   int terminal = -1;
-  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  winsize size{24, options.columns, 0, 0};
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, options.columns > 0 ? &size : nullptr);
   if (pid < 0) throw std::runtime_error("forkpty failed");
   if (pid == 0) exec_child(exec, options);
 
   // The terminal keeps what is typed ahead until the program reads it.
-  if (write(terminal, options.input.data(), options.input.size()) < 0)
-    throw std::runtime_error("cannot type into the terminal");
+  bool typed = false;
+  auto type = [&] {
+    if (write(terminal, options.input.data(), options.input.size()) < 0)
+      throw std::runtime_error("cannot type into the terminal");
+    typed = true;
+  };
+  if (options.type_after.empty()) type();
   ProgramRun run;
   auto deadline = std::chrono::steady_clock::now() + options.timeout;
   char chunk[4096];
+  auto last_output = std::chrono::steady_clock::now();
   for (;;) {
+    // Typed once the text is shown and the program has been quiet for a second, so that it
+    // has gone on to read: a console may take what arrives before then otherwise.
+    if (!typed && run.output.find(options.type_after) != std::string::npos &&
+        std::chrono::steady_clock::now() - last_output > std::chrono::seconds(1)) {
+      type();
+    }
     pollfd ready{terminal, POLLIN, 0};
     if (poll(&ready, 1, 100) < 0 || std::chrono::steady_clock::now() > deadline) break;
     if (ready.revents == 0) continue;
+    last_output = std::chrono::steady_clock::now();
     ssize_t n = read(terminal, chunk, sizeof chunk);
     if (n <= 0) break;  // the program has ended and closed the terminal
     run.output.append(chunk, static_cast<std::size_t>(n));

@@ -23,6 +23,11 @@ struct ProgramOptions {
   std::function<void()> before_start;
   // Run here while the program runs, given its process id; the program is waited for after.
   std::function<void(int pid)> while_running;
+  // In a terminal: its width in columns (0: the system's default), and a text of the output
+  // that the input waits for, so that it is typed only once the program shows that text and
+  // goes on to read.
+  unsigned short columns = 0;
+  std::string type_after;
 };
 
 // Runs a program from an argument vector and waits for it.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <stdexcept>
+
 #include "wine_prefix.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +21,9 @@ constexpr std::string_view kSourceMissing =
     "where you downloaded Kestrune.\nEnter To Exit";
 
 // What stands at C:\exiftool before the run.
-enum class Target { absent, empty_folder, installed };
+// `interrupted`: an earlier copy was cut short, leaving the Perl runtime truncated and no
+// exiftool.exe.
+enum class Target { absent, empty_folder, installed, interrupted };
 
 struct InstallCase {
   const char* what;
@@ -42,6 +46,16 @@ class WineInstall : public ::testing::Test {
   fs::path download_;
 };
 
+// The Perl runtime DLL in the package's exiftool_files, relative to the package's folder.
+fs::path perl_runtime(const fs::path& package) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(package / "exiftool_files")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("perl") && name.ends_with(".dll"))
+      return entry.path().lexically_relative(package);
+  }
+  throw std::runtime_error("the package has no Perl runtime");
+}
+
 bool writable(const fs::path& path) {
   return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
 }
@@ -57,14 +71,20 @@ TEST_F(WineInstall, PlacesTheWholePackageOnce) {
       {"empty folder", Target::empty_folder, true, std::string(kCopied), true},
       {"already installed", Target::installed, true, "Kestrune is ready!\n", true},
       {"source missing", Target::absent, false, std::string(kSourceMissing), false},
+      {"copy cut short", Target::interrupted, true, std::string(kCopied), true},
   };
+  const fs::path runtime = perl_runtime(WINDOWS_EXIFTOOL);
   for (const InstallCase& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(target);
     fs::remove_all(source);
     if (c.target == Target::empty_folder) fs::create_directory(target);
-    if (c.target == Target::installed)
+    if (c.target == Target::installed || c.target == Target::interrupted)
       fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
+    if (c.target == Target::interrupted) {
+      fs::remove(target / "exiftool.exe");
+      fs::resize_file(target / runtime, fs::file_size(target / runtime) / 2);
+    }
     if (c.download_has_exiftool) {
       fs::copy(WINDOWS_EXIFTOOL, source, fs::copy_options::recursive);
       // An old, read-only exiftool.exe: both must carry over to the copy.
@@ -88,6 +108,7 @@ TEST_F(WineInstall, PlacesTheWholePackageOnce) {
       continue;
     }
     EXPECT_TRUE(fs::is_directory(target / "exiftool_files" / "lib"));
+    EXPECT_EQ(fs::file_size(target / runtime), fs::file_size(source / runtime));
     if (c.target != Target::installed) {
       EXPECT_EQ(fs::last_write_time(target / "exiftool.exe"), source_time);
       EXPECT_FALSE(writable(target / "exiftool.exe"));

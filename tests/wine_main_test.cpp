@@ -217,10 +217,17 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
   struct Case {
     const char* what;
     bool exe_alone_installed;  // C:\exiftool holds exiftool.exe without exiftool_files
-    bool on_path;              // the whole package is in a folder on PATH
+    std::string path;          // what wine puts in front of the Windows PATH
+    bool runs;                 // ExifTool is found and runs
   };
-  for (const Case& c : {Case{"absent", false, false}, Case{"exe alone", true, false},
-                        Case{"on PATH", false, true}}) {
+  const Case cases[] = {
+      {"absent", false, "", false},
+      {"exe alone", true, "", false},
+      {"on PATH", false, windows_path(kept), true},
+      // "." names the working folder, which holds the package: it must not be run from there.
+      {"in the working folder, with . on PATH", false, ".", false},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(installed);
     if (c.exe_alone_installed) {
@@ -230,9 +237,10 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
     fs::remove(list_);
     ProgramOptions options;
     // wine puts WINEPATH in front of the Windows PATH.
-    if (c.on_path) options.environment["WINEPATH"] = windows_path(kept);
+    if (!c.path.empty()) options.environment["WINEPATH"] = c.path;
+    options.working_folder = kept;
     ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
-    if (c.on_path) {
+    if (c.runs) {
       EXPECT_EQ(result.status, 0);
       EXPECT_TRUE(read_file(list_).ends_with(
           event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00")));
@@ -245,6 +253,50 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
     }
   }
   fs::remove_all(installed);
+  fs::rename(kept, installed);
+}
+
+// Wine gives its folder links no tag that Windows would give a junction, but marks them as
+// reparse points, as a junction is marked.
+TEST_F(WineMain, FollowsNoLinkToAFolder) {
+  clip("A.mov", "01:00:00:00", 2000);
+  clip("elsewhere/B.mov", "01:00:00:00", 2000);
+  fs::create_directory_symlink("..", clips_ / "elsewhere" / "back to the top");
+  fs::create_directory_symlink(clips_ / "elsewhere", clips_ / "link to elsewhere");
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read_file(list_),
+            "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00") + "\r\n" +
+                event(2, "B.mov", "01:00:00:00 01:00:02:00 02:00:00:00 02:00:02:00"));
+}
+
+// In a terminal wine gives the program a console of its own, as a double-click does; started by
+// cmd, the console is cmd's too. Pipes, which the other tests use, never wait.
+TEST_F(WineMain, AnErrorWaitsForEnterOnlyInAConsoleOfItsOwn) {
+  const fs::path installed = prefix_.drive_c() / "exiftool";
+  const fs::path kept = work_ / "exiftool";
+  fs::rename(installed, kept);
+  constexpr std::string_view kPress = "Press Enter to close.";
+
+  ProgramOptions own;
+  own.input = "typed\r";
+  own.type_after = kPress;
+  own.timeout = std::chrono::seconds(120);
+  ProgramRun result = prefix_.run_in_terminal({KESTRUNE_MAIN_EXE}, own);
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(result.output.find("Kestrune cannot run ExifTool"), std::string::npos) << result.output;
+  // The console echoes what is typed only while the program reads it.
+  const std::size_t press = result.output.find(kPress);
+  EXPECT_NE(press, std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("typed", press), std::string::npos) << result.output;
+
+  ProgramOptions from_cmd;
+  from_cmd.timeout = std::chrono::seconds(120);
+  result = prefix_.run_in_terminal({"cmd", "/c", windows_path(KESTRUNE_MAIN_EXE)}, from_cmd);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("Kestrune cannot run ExifTool"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find(kPress), std::string::npos) << result.output;
   fs::rename(kept, installed);
 }
 

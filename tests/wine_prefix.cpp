@@ -57,6 +57,13 @@ ProgramRun WinePrefix::run(const fs::path& program, const std::vector<std::strin
   return run_program(argv, wine_options(root_, std::move(options)));
 }
 
+ProgramRun WinePrefix::run_in_terminal(const std::vector<std::string>& args,
+                                       ProgramOptions options) const {
+  std::vector<std::string> argv{WINE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return ::run_in_terminal(argv, wine_options(root_, std::move(options)));
+}
+
 ProgramRun WinePrefix::run_builtin(const std::vector<std::string>& args) const {
   std::vector<std::string> argv{WINE};
   argv.insert(argv.end(), args.begin(), args.end());

@@ -25,6 +25,8 @@ class WinePrefix {
   // Runs a Windows program (its Linux path) with `args` under wine.
   ProgramRun run(const std::filesystem::path& program, const std::vector<std::string>& args,
                  ProgramOptions options) const;
+  // Runs wine with `args` in a terminal of its own, where wine gives the program a console.
+  ProgramRun run_in_terminal(const std::vector<std::string>& args, ProgramOptions options) const;
   // Runs one of wine's own programs, such as "reg" or "wineboot".
   ProgramRun run_builtin(const std::vector<std::string>& args) const;
 
