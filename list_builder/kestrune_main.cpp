@@ -19,6 +19,7 @@
 #include "list_text.h"
 #include "path_text.h"
 #include "walk.h"
+#include "walk_notices.h"
 
 namespace fs = std::filesystem;
 
@@ -26,11 +27,6 @@ namespace {
 
 // Set once a drop-frame rate has been chosen; the list's FCM line follows it.
 bool dropFrame = false;
-
-// The clip whose record hour wraps past 24 hours to hour 00, and the first whose event then
-// overlaps an earlier one (clip 1's, at hour 01).
-constexpr std::int64_t kFirstWrappedClip = 24;
-constexpr std::int64_t kFirstOverlappingClip = 25;
 
 // The list this run is building, from the overwrite question on; every end of the run before
 // titling removes it, so an earlier list stays as it was.
@@ -63,10 +59,6 @@ void discard_draft() {
          "then run Kestrune again.");
   fail("Kestrune cannot write its list " + error +
        ". Make sure your Desktop folder is there and can be written to, then run Kestrune again.");
-}
-
-std::string in_quotes(const std::string& text) {
-  return "\"" + text + "\"";
 }
 
 std::string read_answer(std::string_view prompt) {
@@ -164,34 +156,6 @@ Timecode ask_handles(const FrameRate& rate, std::string& answer) {
   }
 }
 
-// What the user is told about a clip that was left out or read with a guess.
-std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
-                        std::string_view handles) {
-  switch (timing.issue) {
-    case ClipIssue::no_length:
-      return "Left out " + in_quotes(name) +
-             ": ExifTool found no duration in it, so it is no clip.";
-    case ClipIssue::too_short:
-      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
-             " frames long, too short for " + std::string(handles) + " frame handles at both ends.";
-    case ClipIssue::too_long:
-      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
-             " frames long, a day or longer, which the list's timecodes cannot hold.";
-    case ClipIssue::no_start:
-      return in_quotes(name) + " has no start timecode, so its event starts at 00:00:00:00.";
-    case ClipIssue::bad_start:
-      return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
-             "), so its event starts at 00:00:00:00.";
-    case ClipIssue::bad_start_mxf:
-      return in_quotes(name) + " has an XMP start timecode Kestrune cannot read (" +
-             in_quotes(start) + "), so its event starts at the timecode of its MXF file.";
-    case ClipIssue::mxf_start:  // told once, after the walk
-    case ClipIssue::none:
-      break;
-  }
-  return "";
-}
-
 // What the user is told about a file that ExifTool could not read; stops the run when ExifTool
 // no longer runs at all, with the words of the check before the walk.
 std::string read_failure_notice(const ReadFailure& failure, const std::string& name) {
@@ -211,30 +175,10 @@ std::string read_failure_notice(const ReadFailure& failure, const std::string& n
   }
 }
 
-// The word after the walk about the clips that were timed from their MXF files.
-std::string mxf_summary(std::int64_t clips) {
-  if (clips == 1)
-    return "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF "
-           "file.";
-  return std::to_string(clips) +
-         " clips had no XMP start timecode, so their events start at the timecode of their MXF "
-         "files.";
-}
-
 struct WalkSettings {
   const FrameRate* rate;
   Timecode handles;
   std::string handles_answer;
-};
-
-// What the walk did, for the lines after it.
-struct WalkSummary {
-  std::int64_t clips = 0;
-  std::int64_t unread_files = 0;
-  std::int64_t unread_folders = 0;
-  std::int64_t mxf_starts = 0;  // clips timed from their MXF files
-  // Clips whose events run into the next clip's hour: their numbers and names.
-  std::vector<std::pair<std::int64_t, std::string>> long_clips;
 };
 
 // True when an event runs past the start of the next clip's hour on the record side.
@@ -308,39 +252,8 @@ WalkSummary list_clips(const fs::path& folder, const WalkSettings& run) {
   return summary;
 }
 
-// "1 file", "2 folders".
-std::string count_of(std::int64_t n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-// The lines after the walk: what the list lacks and where its events overlap.
 void tell_after_walk(const fs::path& folder, const WalkSummary& summary) {
-  if (summary.mxf_starts > 0) console_print(mxf_summary(summary.mxf_starts));
-  if (summary.clips == 0)
-    console_print("No clips were found in " + in_quotes(path_text(folder)) +
-                  ", so the list has no events.");
-  if (summary.clips >= kFirstWrappedClip)
-    console_print("The list has " + std::to_string(summary.clips) +
-                  " clips: the record timecode wraps past 24 hours, so the 24th clip's event "
-                  "starts at hour 00" +
-                  (summary.clips >= kFirstOverlappingClip
-                       ? ", and from the 25th on the events overlap earlier ones."
-                       : "."));
-  std::string long_clips;
-  for (const auto& [clip_num, clip] : summary.long_clips)
-    if (clip_num < summary.clips) long_clips += (long_clips.empty() ? "" : ", ") + clip;
-  if (!long_clips.empty())
-    console_print(
-        "Longer than an hour, so their events overlap the next clip's hour on the "
-        "record side: " +
-        long_clips + ".");
-  std::string unread;
-  if (summary.unread_files > 0) unread = count_of(summary.unread_files, "file");
-  if (summary.unread_folders > 0)
-    unread += (unread.empty() ? "" : " and ") + count_of(summary.unread_folders, "folder");
-  if (!unread.empty())
-    console_print("Left out for errors: " + unread +
-                  " that Kestrune could not read, named above. The list lacks their clips.");
+  for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_print(line);
 }
 
 // Readies the list: a new draft beside the list's place, or nothing when the user keeps the
