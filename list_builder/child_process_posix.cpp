@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -16,6 +18,14 @@ namespace {
 
 std::string system_error(const char* call, int error) {
   return std::string(call) + ": " + std::strerror(error);
+}
+
+// Milliseconds left until the deadline for poll(), or -1 (no limit).
+int poll_time(const std::optional<std::chrono::steady_clock::time_point>& deadline) {
+  if (!deadline) return -1;
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      *deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60000));
 }
 
 }  // namespace
@@ -38,16 +48,19 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // Errors on the output too, where they tell why the child gave no answer.
+  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
 
-  // The child gets the default SIGPIPE back, as any program started from a shell has it.
+  // The child gets the default SIGPIPE back, as any program started from a shell has it, and
+  // a process group of its own, so that it can be ended with whatever it started.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv;
   std::string name = program.string();
@@ -76,6 +89,8 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : buffer_(std::move(other.buffer_)),
+      deadline_(other.deadline_),
+      timed_out_(other.timed_out_),
       pid_(std::exchange(other.pid_, -1)),
       input_(std::exchange(other.input_, -1)),
       output_(std::exchange(other.output_, -1)) {}
@@ -97,6 +112,15 @@ bool ChildProcess::write(std::string_view bytes) {
 bool ChildProcess::fill() {
   char chunk[4096];
   for (;;) {
+    pollfd ready{output_, POLLIN, 0};
+    int polled = poll(&ready, 1, poll_time(deadline_));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      if (std::chrono::steady_clock::now() < *deadline_) continue;
+      timed_out_ = true;
+      kill(-pid_, SIGKILL);
+      return false;
+    }
     ssize_t n = ::read(output_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;

@@ -26,6 +26,21 @@ bool make_pipe(HANDLE& read, HANDLE& write, bool child_reads) {
   return true;
 }
 
+// A job that holds the process and ends everything in it when its handle closes; nothing when
+// the system does not allow one.
+HANDLE job_for(HANDLE process) {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job == nullptr) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+      !AssignProcessToJobObject(job, process)) {
+    CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
 }  // namespace
 
 std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesystem::path& program,
@@ -38,16 +53,13 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
     CloseHandle(in_write);
     return std::unexpected(error);
   }
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE null = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                            OPEN_EXISTING, 0, nullptr);
-
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in_read;
   startup.hStdOutput = out_write;
-  startup.hStdError = null;
+  // Errors on the output too, where they tell why the child gave no answer.
+  startup.hStdError = out_write;
 
   // The program is named outright, never found through a shell (no "cmd /c"), so no character
   // of an argument is ever taken for a command.
@@ -55,19 +67,22 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   argv.insert(argv.end(), args.begin(), args.end());
   std::wstring command_line = wide_text(windows_command_line(argv));
   PROCESS_INFORMATION process{};
+  // Started suspended and put in a job first, so that whatever it starts in turn (the Windows
+  // ExifTool starts its Perl) is in the job too and ends with it.
   const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                      0, nullptr, nullptr, &startup, &process);
+                                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
   std::string error = started ? "" : last_error("CreateProcessW");
   CloseHandle(in_read);
   CloseHandle(out_write);
-  if (null != INVALID_HANDLE_VALUE) CloseHandle(null);
   if (!started) {
     CloseHandle(in_write);
     CloseHandle(out_read);
     return std::unexpected(error);
   }
-  CloseHandle(process.hThread);
   ChildProcess child;
+  child.job_ = job_for(process.hProcess);
+  ResumeThread(process.hThread);
+  CloseHandle(process.hThread);
   child.process_ = process.hProcess;
   child.input_ = in_write;
   child.output_ = out_read;
@@ -76,6 +91,9 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : buffer_(std::move(other.buffer_)),
+      deadline_(other.deadline_),
+      timed_out_(other.timed_out_),
+      job_(std::exchange(other.job_, nullptr)),
       process_(std::exchange(other.process_, nullptr)),
       input_(std::exchange(other.input_, nullptr)),
       output_(std::exchange(other.output_, nullptr)) {}
@@ -99,10 +117,22 @@ bool ChildProcess::write(std::string_view bytes) {
 
 bool ChildProcess::fill() {
   char chunk[4096];
+  // An anonymous pipe cannot be waited on with a time limit: it is looked into until output
+  // arrives, the child ends (which breaks the pipe, the end of its output) or time runs out.
+  for (;;) {
+    DWORD available = 0;
+    if (output_ == nullptr || !PeekNamedPipe(output_, nullptr, 0, nullptr, &available, nullptr))
+      return false;
+    if (available > 0) break;
+    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
+      timed_out_ = true;
+      if (job_ == nullptr || !TerminateJobObject(job_, 1)) TerminateProcess(process_, 1);
+      return false;
+    }
+    Sleep(5);
+  }
   DWORD read = 0;
-  // A child that has ended breaks the pipe, which is the end of its output.
-  if (output_ == nullptr || !ReadFile(output_, chunk, sizeof chunk, &read, nullptr) || read == 0)
-    return false;
+  if (!ReadFile(output_, chunk, sizeof chunk, &read, nullptr) || read == 0) return false;
   buffer_.append(chunk, read);
   return true;
 }
@@ -118,4 +148,5 @@ void ChildProcess::finish() {
     WaitForSingleObject(process_, INFINITE);
     close_handle(process_);
   }
+  close_handle(job_);
 }

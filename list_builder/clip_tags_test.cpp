@@ -74,7 +74,7 @@ TEST(ClipTags, OneRunReadsBothStartTimecodesAndTheLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
     auto reply = read_tags(exiftool_place().program, clip_tag_requests(), c.file);
-    ASSERT_TRUE(reply) << reply.error();
+    ASSERT_TRUE(reply) << reply.error().reason;
     ClipTags tags = clip_tags(*reply);
     EXPECT_EQ(tags.start, c.tags.start);
     EXPECT_EQ(tags.duration, c.tags.duration);

@@ -1,5 +1,8 @@
 #include "clip_timing.h"
 
+#include <algorithm>
+#include <vector>
+
 std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::string_view answer) {
   return timecode_from_text(rate, "00:00:00:" + std::string(answer));
 }
@@ -14,6 +17,28 @@ std::expected<Timecode, std::string> seconds_value(const FrameRate& rate,
   return timecode_from_text(rate, "00:00:" + *seconds);
 }
 
+// A start timecode label that no clock shows (minute 60, hour 24, frame 25 at 25 fps) is
+// unreadable rather than a time to carry over into the next field.
+std::expected<Timecode, std::string> start_timecode(const FrameRate& rate, std::string_view text) {
+  const std::int64_t limits[] = {24, 60, 60, rate.fps};
+  std::vector<std::int64_t> fields{0};
+  bool numbers_only = !text.empty();
+  for (char c : text) {
+    if (c == ':' || c == ';')
+      fields.push_back(0);
+    else if (c >= '0' && c <= '9')
+      fields.back() = std::min<std::int64_t>(fields.back() * 10 + (c - '0'), 1000000);
+    else
+      numbers_only = false;
+  }
+  if (numbers_only && fields.size() == 4) {
+    for (std::size_t i = 0; i < 4; ++i)
+      if (fields[i] >= limits[i])
+        return std::unexpected(std::string(text) + " is no time a clock shows");
+  }
+  return timecode_from_text(rate, text);
+}
+
 }  // namespace
 
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
@@ -26,8 +51,11 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
   }
   Timecode zero = *timecode_from_text(rate, "00:00:00:00");
   timing.frames = (*duration - zero).number;
-  auto startTC =
-      tags.start ? timecode_from_text(rate, *tags.start) : std::unexpected(std::string());
+  if (timing.frames >= frames_from_label(rate, {24, 0, 0, 0})) {
+    timing.issue = ClipIssue::too_long;
+    return timing;
+  }
+  auto startTC = tags.start ? start_timecode(rate, *tags.start) : std::unexpected(std::string());
   if (!startTC) {
     // The XMP value, where it is readable, always wins over the MXF file's own.
     startTC = seconds_value(rate, tags.mxf_start);

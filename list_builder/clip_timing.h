@@ -37,6 +37,7 @@ enum class ClipIssue {
   bad_start_mxf,  // an XMP start timecode that is no timecode: likewise
   no_length,      // no duration: not a media file
   too_short,      // no longer than both handles together: the event would run backwards
+  too_long,       // a day or longer: its event would wrap round the clock
 };
 
 struct ClipTiming {

@@ -43,6 +43,28 @@ const TimingCase kCases[] = {
     {"24", "01:00:00:00", std::nullopt, "12", 1, "", ClipIssue::no_length},
     {"24", "01:00:00:00", "", "12", 1, "", ClipIssue::no_length},
     {"24", "01:00:00:00", "0", "0", 1, "", ClipIssue::too_short},
+    // Labels that no clock shows are unreadable, not carried into the next field; the last
+    // label of each field is read.
+    {"25", "00:60:00:00", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+     ClipIssue::bad_start},
+    {"25", "00:00:60:00", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+     ClipIssue::bad_start},
+    {"25", "24:00:00:00", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+     ClipIssue::bad_start},
+    {"25", "01:00:00:25", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+     ClipIssue::bad_start},
+    {"29.97", "01:00:00;30", "1", "0", 1, "00:00:00;00 00:00:01;00 01:00:00;00 01:00:01;00",
+     ClipIssue::bad_start},
+    {"25", "23:59:59:24", "1", "0", 1, "23:59:59:24 00:00:00:24 01:00:00:00 01:00:01:00",
+     ClipIssue::none},
+    {"59.94", "00:00:00;59", "1", "0", 1, "00:00:00;59 00:00:01;59 01:00:00;00 01:00:01;00",
+     ClipIssue::none},
+    // An event longer than an hour runs into the next hour; one of a day would wrap round.
+    {"25", "00:00:00:00", "3700", "0", 1, "00:00:00:00 01:01:40:00 01:00:00:00 02:01:40:00",
+     ClipIssue::none},
+    {"25", "00:00:00:00", "86399.96", "0", 1, "00:00:00:00 23:59:59:24 01:00:00:00 00:59:59:24",
+     ClipIssue::none},
+    {"25", "00:00:00:00", "86400", "0", 1, "", ClipIssue::too_long},
     // Without the XMP tag, the MXF file's start in seconds, to the nearest frame at the rate.
     {"25", std::nullopt, "1", "0", 1, "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
      ClipIssue::mxf_start, "3723.16"},

@@ -4,7 +4,11 @@
 #include <string>
 #include <string_view>
 
-// Prints a line of text (UTF-8) on the console.
+// Text from outside (names, tag values, answers) as the console may show it: every control
+// character, which a terminal would take for a command, as '?'.
+std::string console_safe(std::string_view text);
+
+// Prints a line of text (UTF-8) on the console, its control characters as '?'.
 void console_print(std::string_view line);
 
 // Prints the prompt without a line end and reads the answer, its line end removed and nothing
@@ -17,8 +21,8 @@ void console_pause();
 // True when both input and output are an interactive console, where a line can be rewritten.
 bool console_interactive();
 
-// Shows a progress line in place of the one shown before, cut to what fits the console's width;
-// an empty line erases it.
+// Shows a progress line in place of the one shown before, its control characters as '?' and
+// cut to what fits the console's width; an empty line erases it.
 void console_progress(std::string_view line);
 
 // At an end for an error: when the console window is the program's own, which closes as the

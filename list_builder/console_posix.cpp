@@ -10,7 +10,7 @@
 #include "display_width.h"
 
 void console_print(std::string_view line) {
-  std::cout << line << '\n' << std::flush;
+  std::cout << console_safe(line) << '\n' << std::flush;
 }
 
 std::optional<std::string> console_read(std::string_view prompt) {
@@ -33,9 +33,9 @@ bool console_interactive() {
 void console_progress(std::string_view line) {
   // A line as wide as the terminal would wrap onto the next row, which is not rewritten.
   winsize size{};
-  std::string shown(line);
+  std::string shown = console_safe(line);
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-    shown = fit_columns(line, size.ws_col - 1);
+    shown = fit_columns(shown, size.ws_col - 1);
   // Back to the start of the line and clear it, then the new text without a line end.
   std::cout << "\r\x1b[2K" << shown << std::flush;
 }

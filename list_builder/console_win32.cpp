@@ -97,7 +97,7 @@ std::optional<std::string> read_byte_line(HANDLE in) {
 }  // namespace
 
 void console_print(std::string_view line) {
-  write_text(std::string(line) + "\n");
+  write_text(console_safe(line) + "\n");
 }
 
 std::optional<std::string> console_read(std::string_view prompt) {
@@ -126,7 +126,7 @@ void console_progress(std::string_view line) {
   FillConsoleOutputCharacterW(out, L' ', width, start, &written);
   SetConsoleCursorPosition(out, start);
   // A line as wide as the buffer would wrap onto the next row, which is not rewritten.
-  const std::wstring wide = wide_text(fit_columns(line, width - 1));
+  const std::wstring wide = wide_text(fit_columns(console_safe(line), width - 1));
   WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "exiftool_reader.h"
 
+#include <cstdlib>
+
 #include "child_process.h"
 #include "path_text.h"
 
@@ -10,7 +12,27 @@ namespace {
 constexpr std::string_view kNameCharset =
     std::filesystem::path::preferred_separator == '\\' ? "-charset\nfilename=utf8\n" : "";
 
+// What ExifTool prints once it has done a request: "-echo3" prints it after the files.
+constexpr std::string_view kDone = "{kestrune: done}";
+
+// The start of what ExifTool prints when it cannot open or read a file, before " - <path>".
+constexpr std::string_view kCannotOpen[] = {"Error: File not found", "Error: Error opening file",
+                                            "Error: Error reading file"};
+
 }  // namespace
+
+std::chrono::milliseconds exiftool_time_limit() {
+  if (const char* limit = std::getenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"))
+    return std::chrono::milliseconds(std::atol(limit));
+  return std::chrono::minutes(5);
+}
+
+std::string limit_text(std::chrono::milliseconds limit) {
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+  if (seconds >= 60 && seconds % 60 == 0)
+    return std::to_string(seconds / 60) + (seconds == 60 ? " minute" : " minutes");
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
 
 std::string exiftool_arg_line(std::string_view arg) {
   // ExifTool takes a line as it stands but for white space at its start and its line end, and
@@ -46,21 +68,42 @@ std::string exiftool_arg_line(std::string_view arg) {
 namespace {
 
 // Runs one ExifTool process for a list of requests, one after the other, and gives the lines
-// it printed. The requests arrive on its standard input, one argument a line, so that no file
-// name ever passes through a command line; ExifTool reads them to their end, then does them.
-std::expected<std::vector<std::string>, std::string> run_requests(
+// it printed, errors included. The requests arrive on its standard input, one argument a line,
+// so that no file name ever passes through a command line; ExifTool reads them to their end,
+// then does them.
+std::expected<std::vector<std::string>, ReadFailure> run_requests(
     const std::filesystem::path& program, const std::vector<std::string>& requests) {
+  using Kind = ReadFailure::Kind;
   auto child = ChildProcess::start(program, {"-@", "-"});
-  if (!child) return std::unexpected(child.error());
+  if (!child) return std::unexpected(ReadFailure{Kind::not_started, child.error()});
+  child->set_time_limit(exiftool_time_limit());
   std::string input;
   for (const std::string& request : requests)
-    input += (input.empty() ? "" : "-execute\n") + request;
+    input += (input.empty() ? "" : "-execute\n") + request + "-echo3\n" + std::string(kDone) + "\n";
   child->write(input);
   child->close_input();
   std::vector<std::string> lines;
-  while (std::optional<std::string> line = child->read_line()) lines.push_back(std::move(*line));
+  std::size_t done = 0;
+  while (std::optional<std::string> line = child->read_line()) {
+    if (*line == kDone)
+      ++done;
+    else
+      lines.push_back(std::move(*line));
+  }
   child->finish();
+  if (child->timed_out()) return std::unexpected(ReadFailure{Kind::timed_out, ""});
+  if (done < requests.size())
+    return std::unexpected(ReadFailure{Kind::stopped, "it ended without answering"});
   return lines;
+}
+
+// ExifTool's own words when it could not open or read the file: "Error opening file".
+std::optional<std::string> open_error(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    for (std::string_view start : kCannotOpen)
+      if (line.starts_with(start))
+        return std::string(start.substr(std::string_view("Error: ").size()));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,7 +124,7 @@ std::optional<TagLine> tag_line(std::string_view line) {
   return parsed;
 }
 
-std::expected<std::vector<TagLine>, std::string> read_tags(
+std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
     const std::filesystem::path& file) {
   // -n gives numbers rather than their printed forms ("10.01" rather than "10.01 s"); -args
@@ -96,6 +139,8 @@ std::expected<std::vector<TagLine>, std::string> read_tags(
   }
   auto lines = run_requests(program, texts);
   if (!lines) return std::unexpected(lines.error());
+  if (auto error = open_error(*lines))
+    return std::unexpected(ReadFailure{ReadFailure::Kind::cannot_open, *error});
   std::vector<TagLine> reply;
   for (const std::string& line : *lines)
     if (std::optional<TagLine> parsed = tag_line(line)) reply.push_back(std::move(*parsed));
@@ -104,8 +149,10 @@ std::expected<std::vector<TagLine>, std::string> read_tags(
 
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program) {
   auto lines = run_requests(program, {"-ver\n"});
-  if (!lines) return std::unexpected(lines.error());
-  if (lines->empty() || lines->front().empty())
-    return std::unexpected("it ended without answering");
-  return lines->front();
+  if (!lines && lines.error().kind == ReadFailure::Kind::timed_out)
+    return std::unexpected("it did not answer within " + limit_text(exiftool_time_limit()));
+  if (!lines) return std::unexpected(lines.error().reason);
+  // The version is the last line; a warning of Perl's may come before it.
+  if (lines->empty() || lines->back().empty()) return std::unexpected("it ended without answering");
+  return lines->back();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -30,12 +31,30 @@ struct TagLine {
   bool operator==(const TagLine&) const = default;
 };
 
+// Why ExifTool gave no values for a file.
+struct ReadFailure {
+  enum class Kind {
+    not_started,  // ExifTool could not be started at all
+    stopped,      // it ended before it had answered
+    timed_out,    // it had not answered within the time limit, and was ended
+    cannot_open,  // it could not open or read the file
+  };
+  Kind kind;
+  std::string reason;  // the system's or ExifTool's words
+};
+
+// How long ExifTool may take over one file before it is ended: minutes, for clips on slow
+// network shares. The tests may shorten it with KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS.
+std::chrono::milliseconds exiftool_time_limit();
+// A time limit in the user's words: "5 minutes".
+std::string limit_text(std::chrono::milliseconds limit);
+
 // A reply line as its parts, or nothing for a line that gives no tag.
 std::optional<TagLine> tag_line(std::string_view line);
 
 // Starts an ExifTool process of the file's own, has it do the requests in order, each a list
 // of options and tags for the file, and ends the process. Gives every tag line of the reply.
-std::expected<std::vector<TagLine>, std::string> read_tags(
+std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
     const std::filesystem::path& file);
 

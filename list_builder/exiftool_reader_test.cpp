@@ -53,7 +53,7 @@ class ReadTags : public ::testing::Test {
   std::vector<TagLine> read(const fs::path& file) {
     auto reply =
         read_tags(exiftool_place().program, {{"-StartTimecodeTimeValue"}, {"-Duration"}}, file);
-    EXPECT_TRUE(reply) << reply.error();
+    EXPECT_TRUE(reply) << reply.error().reason;
     return reply.value_or(std::vector<TagLine>{});
   }
 
@@ -70,7 +70,39 @@ TEST_F(ReadTags, ReadsEachTagAndTellsAMissingTagApart) {
                                      }));
   EXPECT_EQ(read(folder_ / "b.mov"), (std::vector<TagLine>{{{}, "Duration", "1.5"}}));
   EXPECT_EQ(read(folder_ / "c.txt"), std::vector<TagLine>{});
-  EXPECT_EQ(read(folder_ / "missing.mov"), std::vector<TagLine>{});
+  std::ofstream(folder_ / "empty.mov");
+  EXPECT_EQ(read(folder_ / "empty.mov"), std::vector<TagLine>{});
+}
+
+TEST_F(ReadTags, AFileExifToolCannotOpenIsNoFileWithoutTags) {
+  auto missing =
+      read_tags(exiftool_place().program, {{"-Duration"}}, folder_ / "gone since the walk.mov");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, ReadFailure::Kind::cannot_open);
+  EXPECT_EQ(missing.error().reason, "File not found");
+}
+
+// ExifTool stand-ins: one that never answers and one that ends without a word.
+TEST_F(ReadTags, AnExifToolThatHangsIsEndedAndOneThatStopsIsTold) {
+  struct Case {
+    const char* script;
+    ReadFailure::Kind kind;
+  } cases[] = {
+      {"#!/bin/sh\nsleep 600\n", ReadFailure::Kind::timed_out},
+      {"#!/bin/sh\ncat >/dev/null\nexit 2\n", ReadFailure::Kind::stopped},
+  };
+  setenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS", "300", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const fs::path stand_in = folder_ / "exiftool";
+    std::ofstream(stand_in) << c.script;
+    fs::permissions(stand_in, fs::perms::owner_all);
+    auto values = read_tags(stand_in, {{"-Duration"}}, folder_ / "a.mov");
+    ASSERT_FALSE(values);
+    EXPECT_EQ(values.error().kind, c.kind);
+    fs::remove(stand_in);
+  }
+  unsetenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS");
 }
 
 TEST_F(ReadTags, NamesAreReadAsNamesAndNothingElse) {

@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "answers.h"
@@ -16,6 +19,7 @@
 #include "list_name.h"
 #include "path_text.h"
 #include "walk.h"
+#include "walk_notices.h"
 
 namespace fs = std::filesystem;
 
@@ -24,26 +28,37 @@ namespace {
 // Set once a drop-frame rate has been chosen; the list's FCM line follows it.
 bool dropFrame = false;
 
-// Clips from this one on wrap past 24 hours on the record side.
-constexpr std::int64_t kFirstWrappedClip = 24;
+// The list this run is building, from the overwrite question on; every end of the run before
+// titling removes it, so an earlier list stays as it was.
+std::optional<ListDraft> draft;
+// What stood at the list's place when the run began.
+ListPlace seen;
+
+void discard_draft() {
+  if (draft) draft->discard();
+  draft.reset();
+}
 
 [[noreturn]] void end_program(int status) {
+  discard_draft();
   std::exit(status);
 }
 
 [[noreturn]] void fail(const std::string& message) {
+  // Before the wait for Enter, whose window the user may close instead.
+  discard_draft();
   console_print(message);
   console_hold_on_error();
   end_program(1);
 }
 
 [[noreturn]] void fail_to_write(const std::string& error) {
+  if (names_what_is_in_the_way(error))
+    fail("Kestrune cannot write its list " + error +
+         ". Kestrune never writes through, replaces or removes it: move it away or rename it, "
+         "then run Kestrune again.");
   fail("Kestrune cannot write its list " + error +
        ". Make sure your Desktop folder is there and can be written to, then run Kestrune again.");
-}
-
-std::string in_quotes(const std::string& text) {
-  return "\"" + text + "\"";
 }
 
 std::string read_answer(std::string_view prompt) {
@@ -72,19 +87,38 @@ std::string list_name(const std::string& name, std::string& notice, bool whole =
   std::string notice;
   std::string seq = list_name(read_answer(">>> "), notice);
   if (!notice.empty()) console_print(notice);
-  if (auto titled = title_list(list, seq, dropFrame); !titled)
-    fail("Kestrune could not title the list " + titled.error() +
-         ". The events are still in it, untitled; run Kestrune again to make the list whole.");
+  auto placed = draft->title(seq, dropFrame, seen);
+  if (!placed && names_what_is_in_the_way(placed.error())) fail_to_write(placed.error());
+  if (!placed)
+    fail("Kestrune could not title the list " + placed.error() +
+         ". An earlier list is as it was; make sure your Desktop folder can be written to and has "
+         "room, then run Kestrune again.");
+  draft.reset();
+  if (placed->path != list && placed->not_replaced.empty())
+    console_print(
+        "Another list was put at kestrune.edl on your desktop while Kestrune worked, "
+        "most likely by another Kestrune run that finished first. It is kept, and this "
+        "list is " +
+        in_quotes(path_text(placed->path.filename())) + " beside it.");
+  if (placed->path != list && !placed->not_replaced.empty())
+    console_print("Kestrune could not replace the list " + placed->not_replaced +
+                  ", so it is kept, and this list is " +
+                  in_quotes(path_text(placed->path.filename())) + " beside it.");
   console_print("Your EDL is on your desktop!");
   end_program(0);
 }
 
-// Stops the run, before any clip is read, when ExifTool cannot be started or does not answer.
+[[noreturn]] void fail_no_exiftool(const ExifToolPlace& place, const std::string& reason) {
+  fail("Kestrune cannot run ExifTool, which it looked for as " + place.looked_for + " (" + reason +
+       "). " + place.remedy);
+}
+
+// Stops the run when ExifTool cannot be started or does not answer: before any clip is read,
+// and again when it stops working during the walk.
 void ensure_exiftool_runs() {
   ExifToolPlace place = exiftool_place();
   if (auto version = exiftool_version(place.program); !version)
-    fail("Kestrune cannot run ExifTool, which it looked for as " + place.looked_for + " (" +
-         version.error() + "). " + place.remedy);
+    fail_no_exiftool(place, version.error());
 }
 
 // Asks for the folder until the answer names one; an empty answer ends the program.
@@ -114,50 +148,23 @@ Timecode ask_handles(const FrameRate& rate, std::string& answer) {
   }
 }
 
-// What the user is told about a clip that was left out or read with a guess.
-std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
-                        std::string_view handles) {
-  switch (timing.issue) {
-    case ClipIssue::no_length:
-      return "Left out " + in_quotes(name) +
-             ": ExifTool found no duration in it, so it is no clip.";
-    case ClipIssue::too_short:
-      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
-             " frames long, too short for " + std::string(handles) + " frame handles at both ends.";
-    case ClipIssue::no_start:
-      return in_quotes(name) + " has no start timecode, so its event starts at 00:00:00:00.";
-    case ClipIssue::bad_start:
-      return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
-             "), so its event starts at 00:00:00:00.";
-    case ClipIssue::bad_start_mxf:
-      return in_quotes(name) + " has an XMP start timecode Kestrune cannot read (" +
-             in_quotes(start) + "), so its event starts at the timecode of its MXF file.";
-    case ClipIssue::mxf_start:  // told once, after the walk
-    case ClipIssue::none:
-      break;
+// What the user is told about a file that ExifTool could not read; stops the run when ExifTool
+// no longer runs at all, with the words of the check before the walk.
+std::string read_failure_notice(const ReadFailure& failure, const std::string& name) {
+  using Kind = ReadFailure::Kind;
+  if (failure.kind == Kind::not_started) fail_no_exiftool(exiftool_place(), failure.reason);
+  if (failure.kind == Kind::stopped) ensure_exiftool_runs();
+  switch (failure.kind) {
+    case Kind::cannot_open:
+      return "Left out " + in_quotes(name) + ": ExifTool could not open or read it (" +
+             failure.reason + ").";
+    case Kind::timed_out:
+      return "Left out " + in_quotes(name) + ": ExifTool had not answered after " +
+             limit_text(exiftool_time_limit()) + ", so Kestrune ended it.";
+    default:
+      return "Left out " + in_quotes(name) + ": ExifTool stopped while reading it (" +
+             failure.reason + ").";
   }
-  return "";
-}
-
-// Reads a clip's start timecodes and length with an ExifTool process of its own, or nothing when
-// ExifTool cannot be given the clip's name. ExifTool failing on the file leaves them unknown, as
-// for any file that is no clip.
-std::optional<ClipTags> read_clip_tags(const fs::path& clip) {
-  std::optional<fs::path> given = exiftool_file_path(clip);
-  if (!given) return std::nullopt;
-  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given);
-  if (!reply) return ClipTags{};
-  return clip_tags(*reply);
-}
-
-// The word after the walk about the clips that were timed from their MXF files.
-std::string mxf_summary(std::int64_t clips) {
-  if (clips == 1)
-    return "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF "
-           "file.";
-  return std::to_string(clips) +
-         " clips had no XMP start timecode, so their events start at the timecode of their MXF "
-         "files.";
 }
 
 struct WalkSettings {
@@ -166,9 +173,53 @@ struct WalkSettings {
   std::string handles_answer;
 };
 
-// Appends an event for every clip below the folder and gives the number of clips listed.
-std::int64_t list_clips(const fs::path& folder, const fs::path& list, const WalkSettings& run) {
-  std::vector<FoundFile> files = walk_folder(folder);
+// True when an event runs past the start of the next clip's hour on the record side.
+bool overlaps_next_hour(const EventTimes& times) {
+  const FrameRate& rate = *times.recTCIN.rate;
+  std::int64_t hour = frames_from_label(rate, {1, 0, 0, 0});
+  return (times.recTCOUT - times.recTCIN).number > hour;
+}
+
+// Reads one clip and appends its event; false when it is left out.
+bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettings& run,
+               WalkSummary& summary, const std::function<void(const std::string&)>& tell) {
+  std::optional<fs::path> given = exiftool_file_path(file.path);
+  if (!given) {
+    tell("Left out " + in_quotes(shown) +
+         ": its name holds a character that ExifTool cannot be given. Rename the file and run "
+         "Kestrune again to list it.");
+    ++summary.unread_files;
+    return false;
+  }
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given);
+  if (!reply) {
+    tell(read_failure_notice(reply.error(), shown));
+    ++summary.unread_files;
+    return false;
+  }
+  ClipTags tags = clip_tags(*reply);
+  ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
+  std::string start = tags.start ? *tags.start : tags.mxf_start.value_or("");
+  tell(clip_notice(timing, shown, start, run.handles_answer));
+  if (!timing.times) return false;
+  ++summary.clips;
+  if (timing.issue == ClipIssue::mxf_start) ++summary.mxf_starts;
+  std::string notice;
+  const Utf8Text file_name = path_utf8(file.name);
+  std::string name = list_name(file_name.text, notice, file_name.whole);
+  tell(notice);
+  if (auto appended = draft->append_event(event_block(summary.clips, name, *timing.times));
+      !appended)
+    fail_to_write(appended.error());
+  if (overlaps_next_hour(*timing.times))
+    summary.long_clips.emplace_back(
+        summary.clips, in_quotes(shown) + " (clip " + std::to_string(summary.clips) + ")");
+  return true;
+}
+
+// Appends an event for every clip below the folder.
+WalkSummary list_clips(const fs::path& folder, const WalkSettings& run) {
+  WalkResult walk = walk_folder(folder);
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
   auto tell = [progress](const std::string& notice) {
@@ -176,45 +227,43 @@ std::int64_t list_clips(const fs::path& folder, const fs::path& list, const Walk
     if (progress) console_progress("");
     console_print(notice);
   };
-  std::int64_t clip_num = 0;
-  std::int64_t mxf_starts = 0;
+  WalkSummary summary;
+  for (const UnreadFolder& unread : walk.unread)
+    tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
+         unread.reason + ", so its clips are not in the list.");
+  summary.unread_folders = static_cast<std::int64_t>(walk.unread.size());
+  const std::vector<FoundFile>& files = walk.files;
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string shown = path_text(files[i].path.lexically_relative(folder));
     if (progress)
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
                        std::to_string(files.size()) + ": " + shown);
-    std::optional<ClipTags> read = read_clip_tags(files[i].path);
-    if (!read) {
-      tell("Left out " + in_quotes(shown) +
-           ": its name holds a character that ExifTool cannot be given. Rename the file and run "
-           "Kestrune again to list it.");
-      continue;
-    }
-    const ClipTags& tags = *read;
-    ClipTiming timing = clip_times(tags, *run.rate, run.handles, clip_num + 1);
-    std::string start = tags.start ? *tags.start : tags.mxf_start.value_or("");
-    tell(clip_notice(timing, shown, start, run.handles_answer));
-    if (!timing.times) continue;
-    ++clip_num;
-    if (timing.issue == ClipIssue::mxf_start) ++mxf_starts;
-    std::string notice;
-    const Utf8Text file_name = path_utf8(files[i].name);
-    std::string name = list_name(file_name.text, notice, file_name.whole);
-    tell(notice);
-    if (auto appended = append_event(list, event_block(clip_num, name, *timing.times)); !appended)
-      fail_to_write(appended.error());
+    list_clip(files[i], shown, run, summary, tell);
   }
   if (progress) console_progress("");
-  if (mxf_starts > 0) console_print(mxf_summary(mxf_starts));
-  return clip_num;
+  return summary;
 }
 
-// Readies the list file: a new, empty one, or nothing when the user keeps the old one.
+void tell_after_walk(const fs::path& folder, const WalkSummary& summary) {
+  for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_print(line);
+}
+
+// Readies the list: a new draft beside the list's place, or nothing when the user keeps the
+// earlier list. The earlier list itself is never touched here; what stands in the way of the
+// list is found before any question is asked.
 void prepare_list(const fs::path& list) {
-  if (!list_file_exists(list)) {
-    if (auto created = create_empty_list(list); !created) fail_to_write(created.error());
-    return;
+  remove_leftovers(list);
+  auto place = look_at_list_place(list);
+  if (!place) fail_to_write(place.error());
+  seen = *place;
+  // A new pass after a wrong menu answer asks again about the list the first pass began.
+  const bool ask = seen.earlier || draft;
+  if (!draft) {
+    auto begun = ListDraft::begin(list);
+    if (!begun) fail_to_write(begun.error());
+    draft.emplace(std::move(*begun));
   }
+  if (!ask) return;
   console_print(
       "You already have kestrune.edl on your desktop. This script will overwrite that file. "
       "Do you want to continue? y/n");
@@ -224,9 +273,6 @@ void prepare_list(const fs::path& list) {
     console_pause();
     end_program(0);
   }
-  if (std::error_code error; !fs::remove(list, error) && error)
-    fail_to_write(path_text(list) + ": " + error.message());
-  if (auto created = create_empty_list(list); !created) fail_to_write(created.error());
   console_print("Continuing...");
   console_pause();
 }
@@ -257,14 +303,7 @@ bool dialogue_pass(bool first_pass) {
   Timecode handles = ask_handles(*rate, handles_answer);
 
   console_print("Working on it...");
-  std::int64_t clips = list_clips(folder, list, {rate, handles, handles_answer});
-  if (clips == 0)
-    console_print("No clips were found in " + in_quotes(path_text(folder)) +
-                  ", so the list has no events.");
-  if (clips >= kFirstWrappedClip)
-    console_print("The list has " + std::to_string(clips) +
-                  " clips: from the 24th on, the record timecode wraps past 24 hours and starts "
-                  "again at 00:00:00:00, so those events overlap earlier ones.");
+  tell_after_walk(folder, list_clips(folder, {rate, handles, handles_answer}));
   title_edl(list);
 }
 

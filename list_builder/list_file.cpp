@@ -1,8 +1,5 @@
 #include "list_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "line_copier.h"
@@ -12,55 +9,100 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string file_error(const fs::path& path, int error) {
-  return path_text(path) + ": " + std::strerror(error);
+// The names of this run's files beside the list: recognisably Kestrune's, and its own.
+fs::path run_file(const fs::path& list, std::string_view kind) {
+  fs::path name = list;
+  name += ".";
+  name += std::to_string(process_number());
+  name += ".";
+  name += kind;
+  return name;
 }
 
-std::expected<void, std::string> write_file(const fs::path& path, std::ios::openmode mode,
-                                            std::string_view bytes) {
-  errno = 0;
-  std::ofstream file(path, mode | std::ios::binary);
-  if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file) file.close();
-  if (!file) return std::unexpected(file_error(path, errno != 0 ? errno : EIO));
-  return {};
+// True for a name that run_file gives to some run.
+bool is_run_file_name(const std::string& name, const std::string& list_name) {
+  if (!name.starts_with(list_name + ".")) return false;
+  std::string rest = name.substr(list_name.size() + 1);
+  std::size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string::npos) return false;
+  for (std::size_t i = 0; i < dot; ++i)
+    if (rest[i] < '0' || rest[i] > '9') return false;
+  std::string kind = rest.substr(dot + 1);
+  return kind == "part" || kind == "titled";
 }
 
-// Writes the titled list to `part`: a line end and the header block in place of the list's first
-// line, then the rest of the list.
-std::expected<void, std::string> write_titled(const fs::path& list, const fs::path& part,
+// Writes the header block and the events after their first line to `titled`, piece by piece.
+std::expected<void, std::string> write_titled(ExclusiveFile& events, ExclusiveFile& titled,
                                               std::string_view seq, bool dropFrame) {
-  errno = 0;
-  std::ifstream in(list, std::ios::binary);
-  if (!in) return std::unexpected(file_error(list, errno != 0 ? errno : EIO));
-  errno = 0;
-  std::ofstream out(part, std::ios::binary | std::ios::trunc);
-  if (!out) return std::unexpected(file_error(part, errno != 0 ? errno : EIO));
-  out << kLineEnd << header_block(seq, dropFrame);
+  if (auto written = titled.append(std::string(kLineEnd) + header_block(seq, dropFrame)); !written)
+    return written;
   LineCopier copier;
   std::string piece(64 * 1024, '\0');
-  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
-    out << copier.copy(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
-  if (in.bad()) return std::unexpected(file_error(list, EIO));
-  out << copier.finish();
-  out.close();
-  if (!out) return std::unexpected(file_error(part, errno != 0 ? errno : EIO));
-  return {};
+  for (std::uint64_t offset = 0;;) {
+    auto read = events.read_at(offset, piece.data(), piece.size());
+    if (!read) return std::unexpected(read.error());
+    if (*read == 0) break;
+    offset += *read;
+    if (auto written = titled.append(copier.copy(std::string_view(piece.data(), *read))); !written)
+      return written;
+  }
+  return titled.append(copier.finish());
+}
+
+// An error at a file of the run's own ("<path>: <reason>") told by the list's name, which is
+// the one the user knows; what is in the way is named where it stands.
+std::string as_list_error(const fs::path& list, const std::string& error) {
+  if (names_what_is_in_the_way(error)) return error;
+  std::size_t reason = error.rfind(": ");
+  return path_text(list) + (reason == std::string::npos ? ": " + error : error.substr(reason));
+}
+
+// "kestrune (2).edl" for "kestrune.edl".
+fs::path numbered(const fs::path& list, int number) {
+  fs::path name = list.parent_path() / list.stem();
+  name += " (";
+  name += std::to_string(number);
+  name += ")";
+  name += list.extension();
+  return name;
+}
+
+// Renames the titled list to the first free "kestrune (n).edl" beside the list.
+std::expected<fs::path, std::string> put_beside(ExclusiveFile& titled, const fs::path& list) {
+  for (int number = 2; number < 1000; ++number) {
+    auto renamed = titled.rename_to(numbered(list, number), false);
+    if (renamed) return numbered(list, number);
+    if (!renamed.error().empty()) return std::unexpected(renamed.error());
+  }
+  return std::unexpected(path_text(numbered(list, 999)) + ": every name up to it is taken");
+}
+
+// Puts the titled list at the list's place, or beside a list that another run put there or
+// that cannot be replaced, so that the list just made is never lost.
+std::expected<PlacedList, std::string> put_in_place(ExclusiveFile& titled, const fs::path& list,
+                                                    const ListPlace& seen) {
+  auto kind = entry_kind(list);
+  if (!kind) return std::unexpected(kind.error());
+  if (*kind != EntryKind::none && *kind != EntryKind::regular)
+    return std::unexpected(in_the_way(list, *kind));
+  std::optional<FileStamp> now = file_stamp(list);
+  bool replace = seen.earlier && now == seen.earlier;
+  std::string not_replaced;
+  if (replace || !now) {
+    auto renamed = titled.rename_to(list, replace);
+    if (renamed) return PlacedList{list, ""};
+    not_replaced = renamed.error();
+    if (!not_replaced.empty() && !replace) return std::unexpected(not_replaced);
+  }
+  auto beside = put_beside(titled, list);
+  if (!beside) return std::unexpected(not_replaced.empty() ? beside.error() : not_replaced);
+  return PlacedList{*beside, not_replaced};
 }
 
 }  // namespace
 
 fs::path list_file_location(const fs::path& desktop) {
   return desktop / "kestrune.edl";
-}
-
-bool list_file_exists(const fs::path& list) {
-  std::error_code error;
-  return fs::is_regular_file(list, error);
-}
-
-std::expected<void, std::string> create_empty_list(const fs::path& list) {
-  return write_file(list, std::ios::out | std::ios::trunc, "");
 }
 
 std::string event_block(std::int64_t clip_num, std::string_view name, const EventTimes& times) {
@@ -79,10 +121,6 @@ std::string event_block(std::int64_t clip_num, std::string_view name, const Even
   return block;
 }
 
-std::expected<void, std::string> append_event(const fs::path& list, std::string_view block) {
-  return write_file(list, std::ios::app, std::string(kLineEnd) + std::string(block));
-}
-
 std::string header_block(std::string_view seq, bool dropFrame) {
   std::string header = "TITLE:   " + std::string(seq) + std::string(kLineEnd);
   header += dropFrame ? "FCM: DROP FRAME" : "FCM: NON-DROP FRAME";
@@ -91,21 +129,58 @@ std::string header_block(std::string_view seq, bool dropFrame) {
   return header;
 }
 
-std::expected<void, std::string> title_list(const fs::path& list, std::string_view seq,
-                                            bool dropFrame) {
-  fs::path part = list;
-  part += ".part";
-  if (auto written = write_titled(list, part, seq, dropFrame); !written) {
-    std::error_code ignored;
-    fs::remove(part, ignored);
-    return written;
-  }
+std::expected<ListPlace, std::string> look_at_list_place(const fs::path& list) {
+  auto kind = entry_kind(list);
+  if (!kind) return std::unexpected(kind.error());
+  if (*kind == EntryKind::none) return ListPlace{};
+  if (*kind != EntryKind::regular) return std::unexpected(in_the_way(list, *kind));
+  return ListPlace{file_stamp(list)};
+}
+
+void remove_leftovers(const fs::path& list) {
+  const std::string list_name = path_text(list.filename());
   std::error_code error;
-  fs::rename(part, list, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(part, ignored);
-    return std::unexpected(path_text(list) + ": " + error.message());
+  for (fs::directory_iterator it(list.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (is_run_file_name(path_text(it->path().filename()), list_name))
+      remove_if_abandoned(it->path());
   }
+}
+
+std::expected<ListDraft, std::string> ListDraft::begin(const fs::path& list) {
+  auto events = ExclusiveFile::create(run_file(list, "part"));
+  if (!events) return std::unexpected(as_list_error(list, events.error()));
+  auto titled = ExclusiveFile::create(run_file(list, "titled"));
+  if (!titled) {
+    events->remove();
+    return std::unexpected(as_list_error(list, titled.error()));
+  }
+  return ListDraft(list, std::move(*events), std::move(*titled));
+}
+
+std::expected<void, std::string> ListDraft::append(std::string_view bytes) {
+  auto appended = events_.append(bytes);
+  if (!appended) return std::unexpected(as_list_error(list_, appended.error()));
   return {};
+}
+
+std::expected<void, std::string> ListDraft::append_event(std::string_view block) {
+  return append(std::string(kLineEnd) + std::string(block));
+}
+
+std::expected<PlacedList, std::string> ListDraft::title(std::string_view seq, bool dropFrame,
+                                                        const ListPlace& seen) {
+  auto written = write_titled(events_, titled_, seq, dropFrame);
+  auto placed = written ? put_in_place(titled_, list_, seen)
+                        : std::expected<PlacedList, std::string>(std::unexpect, written.error());
+  if (!placed) return std::unexpected(as_list_error(list_, placed.error()));
+  events_.remove();
+  placed_ = true;
+  return placed;
+}
+
+void ListDraft::discard() {
+  events_.remove();
+  // Once in place, the titled file is the user's list.
+  if (!placed_) titled_.remove();
 }

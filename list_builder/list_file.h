@@ -3,32 +3,71 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "clip_timing.h"
+#include "exclusive_file.h"
 
 // The list file, "kestrune.edl" in the Desktop folder.
 std::filesystem::path list_file_location(const std::filesystem::path& desktop);
 
-// True when a regular file stands at the list file's place.
-bool list_file_exists(const std::filesystem::path& list);
-
-// Creates the list file empty, or cuts an existing one to nothing.
-std::expected<void, std::string> create_empty_list(const std::filesystem::path& list);
-
 // The three lines of one clip's event: the event line and the clip's name twice, in comments.
 std::string event_block(std::int64_t clip_num, std::string_view name, const EventTimes& times);
-
-// Adds a line end and an event block to the end of the list file.
-std::expected<void, std::string> append_event(const std::filesystem::path& list,
-                                              std::string_view block);
 
 // The header block, the title, the frame count mode and an empty line, that takes the place of
 // the list's first, empty line.
 std::string header_block(std::string_view seq, bool dropFrame);
 
-// Puts the header block in front of the events. The titled list is written beside the list and
-// only then renamed over it, so the events are never lost.
-std::expected<void, std::string> title_list(const std::filesystem::path& list, std::string_view seq,
-                                            bool dropFrame);
+// What stood at the list's place when the run began: an earlier list, or nothing.
+struct ListPlace {
+  std::optional<FileStamp> earlier;  // the earlier list, when there is one
+};
+
+// Where titling put the list.
+struct PlacedList {
+  std::filesystem::path path;
+  // Why the earlier list could not be replaced, when that put the list beside it; empty when
+  // it went beside a list that another run put there.
+  std::string not_replaced;
+};
+
+// Looks at the list's place. Anything there but a regular file (a folder, a link, a FIFO) is
+// in the way: the error says what it is, and it is never opened, written through or removed.
+std::expected<ListPlace, std::string> look_at_list_place(const std::filesystem::path& list);
+
+// Removes what runs that were killed left beside the list; never a running run's file.
+void remove_leftovers(const std::filesystem::path& list);
+
+// The list while a run builds it: its events under a name of this run's own beside the list,
+// and the titled list under another, which titling puts in the list's place in one rename.
+// Until then an earlier list stays whole.
+class ListDraft {
+ public:
+  static std::expected<ListDraft, std::string> begin(const std::filesystem::path& list);
+
+  // Adds bytes to the untitled list.
+  std::expected<void, std::string> append(std::string_view bytes);
+  // Adds a line end and an event block.
+  std::expected<void, std::string> append_event(std::string_view block);
+
+  // Writes the titled list, the header block in place of the first line, and renames it into
+  // the list's place. When a list was put there since `seen` (another run finished first), or
+  // the earlier list cannot be replaced, that list is kept and this one goes beside it as
+  // "kestrune (2).edl" or the next free number.
+  std::expected<PlacedList, std::string> title(std::string_view seq, bool dropFrame,
+                                               const ListPlace& seen);
+
+  // Removes what the run made but has not put in place: the run ends without a new list.
+  void discard();
+
+ private:
+  ListDraft(std::filesystem::path list, ExclusiveFile events, ExclusiveFile titled)
+      : list_(std::move(list)), events_(std::move(events)), titled_(std::move(titled)) {}
+
+  std::filesystem::path list_;
+  ExclusiveFile events_;
+  ExclusiveFile titled_;  // made at the start, so that nothing stands in titling's way
+  bool placed_ = false;
+};

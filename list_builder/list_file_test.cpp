@@ -50,10 +50,14 @@ TEST(EventBlock, TheEventNumberIsFiveZerosAndTheClipNumber) {
 }
 
 TEST_F(ListFile, OneClipGivesSevenLinesEndingInCrLf) {
-  ASSERT_TRUE(create_empty_list(list_));
+  auto draft = ListDraft::begin(list_);
+  ASSERT_TRUE(draft) << draft.error();
   EventTimes t = times_24("01:00:00:12", "01:00:09:12", "01:00:00:00", "01:00:09:00");
-  ASSERT_TRUE(append_event(list_, event_block(1, "clip.mov", t)));
-  ASSERT_TRUE(title_list(list_, "", false));
+  ASSERT_TRUE(draft->append_event(event_block(1, "clip.mov", t)));
+  EXPECT_FALSE(fs::exists(list_)) << "the list appears only once it is titled";
+  auto placed = draft->title("", false, ListPlace{});
+  ASSERT_TRUE(placed) << placed.error();
+  EXPECT_EQ(placed->path, list_);
   EXPECT_EQ(read_file(list_),
             "\r\n"
             "TITLE:   \r\n"
@@ -63,15 +67,16 @@ TEST_F(ListFile, OneClipGivesSevenLinesEndingInCrLf) {
             "* FROM CLIP NAME: clip.mov\r\n"
             "* SOURCE FILE: clip.mov\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
-      << "the titled list was written beside the list and left there";
+      << "a file of the run's own was left beside the list";
 }
 
 TEST_F(ListFile, EventsAreSeparatedByAnEmptyLine) {
-  ASSERT_TRUE(create_empty_list(list_));
+  auto draft = ListDraft::begin(list_);
+  ASSERT_TRUE(draft);
   EventTimes t = times_24("00:00:00:00", "00:00:01:00", "01:00:00:00", "01:00:01:00");
-  ASSERT_TRUE(append_event(list_, event_block(1, "a", t)));
-  ASSERT_TRUE(append_event(list_, event_block(2, "b", t)));
-  ASSERT_TRUE(title_list(list_, "  Day 3  ", true));
+  ASSERT_TRUE(draft->append_event(event_block(1, "a", t)));
+  ASSERT_TRUE(draft->append_event(event_block(2, "b", t)));
+  ASSERT_TRUE(draft->title("  Day 3  ", true, ListPlace{}));
   std::string content = read_file(list_);
   EXPECT_TRUE(content.starts_with("\r\nTITLE:     Day 3  \r\nFCM: DROP FRAME\r\n\r\n000001  a V"));
   EXPECT_NE(content.find("* SOURCE FILE: a\r\n\r\n000002  b V"), std::string::npos);
@@ -79,8 +84,9 @@ TEST_F(ListFile, EventsAreSeparatedByAnEmptyLine) {
 }
 
 TEST_F(ListFile, AListWithNoEventsIsTitledWithTheHeaderAlone) {
-  ASSERT_TRUE(create_empty_list(list_));
-  ASSERT_TRUE(title_list(list_, "empty", false));
+  auto draft = ListDraft::begin(list_);
+  ASSERT_TRUE(draft);
+  ASSERT_TRUE(draft->title("empty", false, ListPlace{}));
   EXPECT_EQ(read_file(list_), "\r\nTITLE:   empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
 }
 
@@ -99,38 +105,115 @@ TEST_F(ListFile, TitlingReadsAnyLineEndAndWritesCrLf) {
       {"\n" + long_line + "\rb\r", long_line + "\r\nb\r\n"},
   };
   for (const Case& c : cases) {
-    std::ofstream(list_, std::ios::binary) << c.list;
-    ASSERT_TRUE(title_list(list_, "x", false));
+    fs::remove(list_);
+    auto draft = ListDraft::begin(list_);
+    ASSERT_TRUE(draft);
+    ASSERT_TRUE(draft->append(c.list));
+    ASSERT_TRUE(draft->title("x", false, ListPlace{}));
     EXPECT_EQ(read_file(list_), header + c.titled) << c.list.substr(0, 40);
   }
 }
 
-TEST_F(ListFile, CreatingEmptyCutsAnOldList) {
-  std::ofstream(list_, std::ios::binary) << "old list";
-  ASSERT_TRUE(list_file_exists(list_));
-  ASSERT_TRUE(create_empty_list(list_));
-  EXPECT_EQ(read_file(list_), "");
+TEST_F(ListFile, AnEarlierListStaysWholeUntilTheNewOneTakesItsPlace) {
+  std::ofstream(list_, std::ios::binary) << "an earlier list";
+  auto seen = look_at_list_place(list_);
+  ASSERT_TRUE(seen);
+  ASSERT_TRUE(seen->earlier);
+  auto draft = ListDraft::begin(list_);
+  ASSERT_TRUE(draft);
+  ASSERT_TRUE(draft->append_event("event\r\n"));
+  EXPECT_EQ(read_file(list_), "an earlier list");
+  auto placed = draft->title("x", false, *seen);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->path, list_);
+  draft->discard();
+  EXPECT_EQ(read_file(list_), "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\nevent\r\n");
 }
 
-TEST_F(ListFile, AFolderAtTheListsPlaceIsNoListAndCannotBeWritten) {
+TEST_F(ListFile, ADiscardedDraftLeavesNothingBehind) {
+  std::ofstream(list_, std::ios::binary) << "an earlier list";
+  auto draft = ListDraft::begin(list_);
+  ASSERT_TRUE(draft);
+  ASSERT_TRUE(draft->append_event("event\r\n"));
+  draft->discard();
+  EXPECT_EQ(read_file(list_), "an earlier list");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ListFile, AListPutThereByAnotherRunIsKeptAndThisOneGoesBesideIt) {
+  struct Case {
+    const char* what;
+    bool earlier;  // a list stood there when this run began
+  };
+  for (Case c : {Case{"no earlier list", false}, Case{"an earlier list", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    if (c.earlier) std::ofstream(list_, std::ios::binary) << "an earlier list";
+    ListPlace seen = *look_at_list_place(list_);
+    auto mine = ListDraft::begin(list_);
+    ASSERT_TRUE(mine);
+    // The other run finishes first: its list is renamed over the place.
+    fs::path other_list = folder_ / "other.edl";
+    std::ofstream(other_list, std::ios::binary) << "the other run's list";
+    fs::rename(other_list, list_);
+    std::ofstream(folder_ / "kestrune (2).edl", std::ios::binary) << "taken";
+    auto placed = mine->title("mine", false, seen);
+    ASSERT_TRUE(placed) << placed.error();
+    EXPECT_EQ(placed->path, folder_ / "kestrune (3).edl");
+    EXPECT_EQ(read_file(list_), "the other run's list");
+    EXPECT_EQ(read_file(folder_ / "kestrune (2).edl"), "taken");
+    EXPECT_TRUE(read_file(placed->path).starts_with("\r\nTITLE:   mine\r\n"));
+  }
+}
+
+TEST_F(ListFile, WhatIsNoRegularFileAtTheListsPlaceIsInTheWay) {
   fs::create_directory(list_);
-  EXPECT_FALSE(list_file_exists(list_));
-  auto created = create_empty_list(list_);
-  ASSERT_FALSE(created);
-  EXPECT_NE(created.error().find("kestrune.edl"), std::string::npos) << created.error();
+  auto seen = look_at_list_place(list_);
+  ASSERT_FALSE(seen);
+  EXPECT_EQ(seen.error(), list_.string() + ": a folder is in the way there");
+  EXPECT_TRUE(names_what_is_in_the_way(seen.error()));
+  fs::remove(list_);
+  fs::create_symlink(folder_ / "target", list_);
+  seen = look_at_list_place(list_);
+  ASSERT_FALSE(seen);
+  EXPECT_EQ(seen.error(), list_.string() + ": a link is in the way there");
 }
 
-TEST_F(ListFile, AFailedTitlingLeavesTheListAsItWas) {
-  ASSERT_TRUE(create_empty_list(list_));
-  EventTimes t = times_24("00:00:00:00", "00:00:01:00", "01:00:00:00", "01:00:01:00");
-  ASSERT_TRUE(append_event(list_, event_block(1, "a", t)));
-  std::string before = read_file(list_);
-  // A folder where the titled list would be written makes the titling fail.
-  fs::path part = list_;
-  part += ".part";
-  fs::create_directory(part);
-  EXPECT_FALSE(title_list(list_, "x", false));
-  EXPECT_EQ(read_file(list_), before);
+TEST_F(ListFile, ALinkPutAtTheListsPlaceDuringTheRunIsNeverReplaced) {
+  auto draft = ListDraft::begin(list_);
+  ASSERT_TRUE(draft);
+  std::ofstream(folder_ / "target", std::ios::binary) << "someone's file";
+  fs::create_symlink(folder_ / "target", list_);
+  auto placed = draft->title("x", false, ListPlace{});
+  ASSERT_FALSE(placed);
+  EXPECT_TRUE(names_what_is_in_the_way(placed.error())) << placed.error();
+  EXPECT_TRUE(fs::is_symlink(list_));
+  EXPECT_EQ(read_file(folder_ / "target"), "someone's file");
+}
+
+TEST_F(ListFile, LeftoversOfEndedRunsAreRemovedButNotThoseOfRunningOnes) {
+  auto running = ListDraft::begin(list_);
+  ASSERT_TRUE(running);
+  ASSERT_TRUE(running->append_event("event\r\n"));
+  // What a killed run left: a file nobody holds, and things that are no file of a run's.
+  const fs::path leftover = folder_ / "kestrune.edl.999999999.part";
+  std::ofstream(leftover) << "half a list";
+  std::ofstream(folder_ / "kestrune.edl.999999999.titled") << "a titled list";
+  const fs::path link = folder_ / "kestrune.edl.999999998.part";
+  std::ofstream(folder_ / "target") << "someone's file";
+  fs::create_symlink(folder_ / "target", link);
+  fs::create_directory(folder_ / "kestrune.edl.999999997.part");
+  std::ofstream(folder_ / "kestrune.edl.notes.part") << "the user's";
+  remove_leftovers(list_);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_FALSE(fs::exists(folder_ / "kestrune.edl.999999999.titled"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_directory(folder_ / "kestrune.edl.999999997.part"));
+  EXPECT_TRUE(fs::exists(folder_ / "kestrune.edl.notes.part"));
+  // The running run's own draft is untouched and still titles.
+  ASSERT_TRUE(running->title("x", false, ListPlace{}));
+  EXPECT_TRUE(read_file(list_).ends_with("\r\nevent\r\n"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // A file that the walk found: its path, as the folder's path and its name joined, and its name.
@@ -9,6 +10,18 @@ struct FoundFile {
   std::filesystem::path name;
 };
 
-// Every file below `folder`, top-down: a folder's files first, then each subfolder in turn.
-// Links to folders are not followed and a folder that cannot be listed is passed over.
-std::vector<FoundFile> walk_folder(const std::filesystem::path& folder);
+// A folder that the walk could not enter or list, and the system's reason.
+struct UnreadFolder {
+  std::filesystem::path path;
+  std::string reason;
+};
+
+struct WalkResult {
+  std::vector<FoundFile> files;
+  std::vector<UnreadFolder> unread;
+};
+
+// Every file below `folder`, top-down: a folder's files first, then each subfolder in turn,
+// each in name order (name_order.h) whatever order the file system lists them in. Links to
+// folders are not followed; a folder that cannot be entered or listed is named in `unread`.
+WalkResult walk_folder(const std::filesystem::path& folder);

@@ -221,15 +221,15 @@ const BadInputCase kCases[] = {
        EXPECT_EQ(event_of(s, "000001  A.mov"),
                  "000001  A.mov V     C        01:00:00:02 01:00:01:23 01:00:00:00 01:00:01:21");
      }},
-    {"TwentyFourClipsWarnOfTheWrap",
+    {"TwentyFourClipsWrapToHourZero",
      [](const Scene& s) {
        for (int i = 10; i < 34; ++i) s.clip("C" + std::to_string(i) + ".mov", "01:00:00:00", 1000);
      },
      [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
      [](const Scene&) {
        return std::vector<std::string>{
-           "The list has 24 clips: from the 24th on, the record timecode wraps past 24 hours "
-           "and starts again at 00:00:00:00, so those events overlap earlier ones.",
+           "The list has 24 clips: the record timecode wraps past 24 hours, so the 24th clip's "
+           "event starts at hour 00.",
            "Name your sequence"};
      },
      [](const Scene& s, const std::string&) {
@@ -237,6 +237,63 @@ const BadInputCase kCases[] = {
                  "0000023  C32.mov V     C        01:00:00:00 01:00:01:00 23:00:00:00 23:00:01:00");
        EXPECT_EQ(event_of(s, "0000024  C33.mov"),
                  "0000024  C33.mov V     C        01:00:00:00 01:00:01:00 00:00:00:00 00:00:01:00");
+     }},
+    {"TwentyFiveClipsOverlapAnEarlierEvent",
+     [](const Scene& s) {
+       for (int i = 10; i < 35; ++i) s.clip("C" + std::to_string(i) + ".mov", "01:00:00:00", 1000);
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "The list has 25 clips: the record timecode wraps past 24 hours, so the 24th clip's "
+           "event starts at hour 00, and from the 25th on the events overlap earlier ones.",
+           "Name your sequence"};
+     },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(event_of(s, "0000025  C34.mov"),
+                 "0000025  C34.mov V     C        01:00:00:00 01:00:01:00 01:00:00:00 01:00:01:00");
+     }},
+    {"ClipsLongerThanAnHourOverlapTheNextHour",
+     [](const Scene& s) {
+       // 3700 s in a time scale of 1 s.
+       for (std::string name : {"A.mov", "B.mov", "C.mov", "D.mov"}) {
+         fs::create_directories(s.clips);
+         write_clip(s.clips / name, 1, name == "B.mov" ? 60 : 3700, "00:00:00:00");
+       }
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "Working on it...",
+           "Longer than an hour, so their events overlap the next clip's hour on the record "
+           "side: \"A.mov\" (clip 1), \"C.mov\" (clip 3).",
+           "Name your sequence"};
+     },
+     [](const Scene& s, const std::string&) {
+       EXPECT_EQ(event_of(s, "000001  A.mov"),
+                 "000001  A.mov V     C        00:00:00:00 01:01:40:00 01:00:00:00 02:01:40:00");
+     }},
+    {"ControlCharactersInNamesAndTagsAreShownAsQuestionMarks",
+     [](const Scene& s) {
+       s.clip("\x1b]0;retitled\x07.mov", "01:00:00:00", 1000);
+       s.clip(
+           "\x1b[2J\xc2\x9b"
+           "2J.mov",
+           "01:00:00:00", 1000);
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "The list cannot hold every character of \"?[2J?2J.mov\", so it has a ? for each "
+           "one it cannot hold.",
+           "The list cannot hold every character of \"?]0;retitled?.mov\", so it has a ? for "
+           "each one it cannot hold.",
+           "Your EDL is on your desktop!"};
+     },
+     [](const Scene&, const std::string& output) {
+       EXPECT_EQ(output.find('\x1b'), std::string::npos);
+       EXPECT_EQ(output.find('\x07'), std::string::npos);
+       EXPECT_EQ(output.find("\xc2\x9b"), std::string::npos);
      }},
     {"NamesAreReadAsNamesAndNothingElse",
      [](const Scene& s) {
@@ -247,7 +304,7 @@ const BadInputCase kCases[] = {
      [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
      [](const Scene&) {
        return std::vector<std::string>{
-           "The list cannot hold every character of \"new\nline.mov\", so it has a ? for each "
+           "The list cannot hold every character of \"new?line.mov\", so it has a ? for each "
            "one it cannot hold.",
            "Your EDL is on your desktop!"};
      },
@@ -257,7 +314,8 @@ const BadInputCase kCases[] = {
             {"$(touch pwned).mov", "-all=.mov", "-ver", "`touch pwned`.mov", "a;b&c'd\".mov"})
          EXPECT_NE(list.find("* SOURCE FILE: " + name + "\r\n"), std::string::npos) << name;
        // A line break would break the list's lines.
-       EXPECT_NE(list.find("000006  new?line.mov V     C        01:00:00:00 01:00:01:00"),
+       // Names sort as Windows lists them, upper-cased: "$(", "-all", "-ver", "a;", "new", "`".
+       EXPECT_NE(list.find("000005  new?line.mov V     C        01:00:00:00 01:00:01:00"),
                  std::string::npos);
        EXPECT_FALSE(fs::exists(s.root / "pwned"));
        EXPECT_FALSE(fs::exists(s.clips / "pwned"));
@@ -282,7 +340,7 @@ const BadInputCase kCases[] = {
            "again to make one."};
      },
      nullptr},
-    {"EndOfInputAtTheSequenceNameLeavesTheListUntitled", three_clips,
+    {"EndOfInputAtTheSequenceNameLeavesNoList", three_clips,
      [](const Scene& s) { return folder(s) + "\nc\n0\n"; }, 1,
      [](const Scene&) {
        return std::vector<std::string>{
@@ -292,7 +350,7 @@ const BadInputCase kCases[] = {
      },
      [](const Scene& s, const std::string& output) {
        EXPECT_EQ(output.find("Your EDL is on your desktop!"), std::string::npos);
-       EXPECT_TRUE(read_file(s.list).starts_with("\r\n000001  A.mov V"));
+       EXPECT_TRUE(fs::is_empty(s.desktop));
      }},
     {"NoExifToolStopsBeforeTheListIsTouched",
      [](const Scene& s) { std::ofstream(s.list) << "an earlier list"; },
@@ -346,8 +404,10 @@ const BadInputCase kCases[] = {
     {"AFolderWhereTheListShouldBeIsNamed", [](const Scene& s) { fs::create_directory(s.list); },
      [](const Scene&) { return std::string(); }, 1,
      [](const Scene& s) {
-       return std::vector<std::string>{"Kestrune cannot write its list " + s.list.string() +
-                                       ": Is a directory. " + kWriteRemedy};
+       return std::vector<std::string>{
+           "Kestrune cannot write its list " + s.list.string() +
+           ": a folder is in the way there. Kestrune never writes through, replaces or removes "
+           "it: move it away or rename it, then run Kestrune again."};
      },
      [](const Scene& s, const std::string&) { EXPECT_TRUE(fs::is_directory(s.list)); }},
 };

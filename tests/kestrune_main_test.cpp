@@ -176,13 +176,12 @@ TEST_F(KestruneMain, AWrongRateStartsANewPassThatAsksToOverwrite) {
             std::string::npos);
 }
 
-TEST_F(KestruneMain, AnEmptyFolderAnswerEnds) {
+TEST_F(KestruneMain, AnEmptyFolderAnswerEndsWithoutAList) {
   ProgramRun result = run("\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output,
             std::string(kWelcome) + "Drag and drop folder or enter path\n>>> Enter folder path\n");
-  EXPECT_TRUE(fs::exists(list_));
-  EXPECT_EQ(read_file(list_), "");
+  EXPECT_TRUE(fs::is_empty(list_.parent_path()));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct ExecArguments {
 
 [[noreturn]] void exec_child(ExecArguments& exec, const ProgramOptions& options) {
   if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) _exit(126);
+  if (options.before_start) options.before_start();
   execve(exec.arg_pointers[0], exec.arg_pointers.data(), exec.env_pointers.data());
   _exit(127);
 }
@@ -70,7 +71,9 @@ int wait_for(pid_t pid, std::chrono::steady_clock::time_point deadline) {
 ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOptions& options) {
   FILE* input = std::tmpfile();
   FILE* output = std::tmpfile();
-  if (input == nullptr || output == nullptr) throw std::runtime_error("tmpfile failed");
+  FILE* errors = options.errors_apart ? std::tmpfile() : output;
+  if (input == nullptr || output == nullptr || errors == nullptr)
+    throw std::runtime_error("tmpfile failed");
   std::fwrite(options.input.data(), 1, options.input.size(), input);
   std::fflush(input);
   std::rewind(input);
@@ -80,18 +83,23 @@ ProgramRun run_program(const std::vector<std::string>& argv, const ProgramOption
   if (pid == 0) {
     dup2(fileno(input), 0);
     dup2(fileno(output), 1);
-    dup2(fileno(output), 2);
+    dup2(fileno(errors), 2);
     exec_child(exec, options);
   }
   ProgramRun run;
+  if (options.while_running) options.while_running(pid);
   run.status = wait_for(pid, std::chrono::steady_clock::now() + options.timeout);
 
-  std::rewind(output);
-  char chunk[4096];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, output)) > 0) run.output.append(chunk, n);
+  auto read_back = [](FILE* file, std::string& text) {
+    std::rewind(file);
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+    std::fclose(file);
+  };
+  read_back(output, run.output);
+  if (options.errors_apart) read_back(errors, run.errors);
   std::fclose(input);
-  std::fclose(output);
   return run;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 struct ProgramRun {
   int status = -1;     // the exit status, or -1 when the program was killed
   std::string output;  // standard output and standard error, as written
+  std::string errors;  // standard error, when it is kept apart from the output
 };
 
 struct ProgramOptions {
@@ -18,6 +20,12 @@ struct ProgramOptions {
   std::map<std::string, std::optional<std::string>> environment;
   std::filesystem::path working_folder;  // empty: this process's own
   std::chrono::seconds timeout{60};      // then the program is killed
+  // Standard error kept apart from the output (in ProgramRun::errors) instead of mixed in.
+  bool errors_apart = false;
+  // Run in the child just before the program starts, as the program's own process.
+  std::function<void()> before_start;
+  // Run here while the program runs, given its process id; the program is waited for after.
+  std::function<void(int pid)> while_running;
   // In a terminal: its width in columns (0: the system's default), and a text of the output
   // that the input waits for, so that it is typed only once the program shows that text and
   // goes on to read.

@@ -132,12 +132,37 @@ TEST_F(WineMain, AsksBeforeReplacingAnEarlierList) {
   };
   for (const Case& c : cases) {
     std::ofstream(list_, std::ios::binary) << "an earlier list";
+    // What a killed run left behind: the next run that goes on removes it.
+    std::ofstream(prefix_.desktop() / "kestrune.edl.99999.part") << "half a list";
     ProgramRun result = run(c.answers);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, with_crlf(c.output));
     EXPECT_EQ(read_file(list_), c.list);
-    EXPECT_FALSE(fs::exists(prefix_.desktop() / "kestrune.edl.part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()), 1)
+        << "only the list is left on the Desktop";
   }
+}
+
+TEST_F(WineMain, AFolderInTheListsPlaceIsNamedAndKept) {
+  fs::create_directories(list_ / "inside");
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.output.ends_with(
+      ": a folder is in the way there. Kestrune never writes through, replaces or removes it: "
+      "move it away or rename it, then run Kestrune again.\r\n"))
+      << result.output;
+  EXPECT_TRUE(fs::is_directory(list_ / "inside"));
+}
+
+TEST_F(WineMain, AnExifToolThatDoesNotAnswerInTimeIsEnded) {
+  clip("A.mov", "01:00:00:00", 2000);
+  ProgramOptions options;
+  options.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "1";
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("(it did not answer within 0 seconds)"), std::string::npos)
+      << result.output;
+  EXPECT_FALSE(fs::exists(list_));
 }
 
 TEST_F(WineMain, WritesNamesInTheAnsiCodePageAndSaysWhichOnesItChanged) {

@@ -17,6 +17,10 @@ ProgramOptions wine_options(const fs::path& root, ProgramOptions options) {
   options.environment["WINEDLLOVERRIDES"] = "mscoree,mshtml=";
   options.environment["DISPLAY"] = std::nullopt;
   options.environment["WAYLAND_DISPLAY"] = std::nullopt;
+  // Wine's own processes share the program's standard error, and now and then one of them
+  // reports a fault of its own there ("wine: Unhandled page fault ..."); the programs under test
+  // write everything they say to standard output.
+  options.errors_apart = true;
   return options;
 }
 

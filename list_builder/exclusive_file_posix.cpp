@@ -1,0 +1,161 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "exclusive_file.h"
+#include "path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_error(const fs::path& path, int error) {
+  return path_text(path) + ": " + std::strerror(error);
+}
+
+EntryKind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::regular;
+  if (S_ISDIR(mode)) return EntryKind::folder;
+  if (S_ISLNK(mode)) return EntryKind::link;
+  if (S_ISFIFO(mode)) return EntryKind::fifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return EntryKind::device;
+  if (S_ISSOCK(mode)) return EntryKind::socket;
+  return EntryKind::other;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True while `fd` is the file that `path` names: a run that took it for a leftover may have
+// removed it between its creation and its lock.
+bool still_at(int fd, const fs::path& path) {
+  struct stat held, named;
+  return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && same_file(held, named);
+}
+
+}  // namespace
+
+std::expected<EntryKind, std::string> entry_kind(const fs::path& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) == 0) return kind_of(status.st_mode);
+  if (errno == ENOENT) return EntryKind::none;
+  return std::unexpected(file_error(path, errno));
+}
+
+std::optional<FileStamp> file_stamp(const fs::path& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileStamp{
+      static_cast<std::uint64_t>(status.st_ino),
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+      static_cast<std::uint64_t>(status.st_size)};
+}
+
+std::uint64_t process_number() {
+  return static_cast<std::uint64_t>(getpid());
+}
+
+std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& path) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    // O_NOFOLLOW and O_EXCL: never through a link, never over anything, never a FIFO's open.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      int error = errno;
+      auto kind = entry_kind(path);
+      if (error == EEXIST && kind && *kind != EntryKind::none)
+        return std::unexpected(in_the_way(path, *kind));
+      return std::unexpected(file_error(path, error));
+    }
+    // A file system without locks still gets the file; other runs then never remove it.
+    flock(fd, LOCK_EX | LOCK_NB);
+    if (still_at(fd, path)) {
+      ExclusiveFile file;
+      file.path_ = path;
+      file.fd_ = fd;
+      return file;
+    }
+    ::close(fd);
+  }
+  return std::unexpected(file_error(path, EBUSY));
+}
+
+ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+
+ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+ExclusiveFile::~ExclusiveFile() {
+  close();
+}
+
+void ExclusiveFile::close() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+std::expected<void, std::string> ExclusiveFile::append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::unexpected(file_error(path_, n < 0 ? errno : EIO));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::expected<std::size_t, std::string> ExclusiveFile::read_at(std::uint64_t offset, char* buffer,
+                                                               std::size_t size) {
+  for (;;) {
+    ssize_t n = pread(fd_, buffer, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::unexpected(file_error(path_, errno));
+    return static_cast<std::size_t>(n);
+  }
+}
+
+std::expected<void, std::string> ExclusiveFile::rename_to(const fs::path& target, bool replace) {
+  if (replace) {
+    if (rename(path_.c_str(), target.c_str()) != 0)
+      return std::unexpected(file_error(target, errno));
+  } else if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return std::unexpected(std::string());
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+      return std::unexpected(file_error(target, errno));
+    // A file system without that rename: a second name, which is never made over anything.
+    if (link(path_.c_str(), target.c_str()) != 0)
+      return std::unexpected(errno == EEXIST ? std::string() : file_error(target, errno));
+    unlink(path_.c_str());
+  }
+  path_ = target;
+  return {};
+}
+
+void ExclusiveFile::remove() {
+  if (fd_ >= 0 && still_at(fd_, path_)) unlink(path_.c_str());
+  close();
+}
+
+bool remove_if_abandoned(const fs::path& path) {
+  struct stat named;
+  if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The lock is free only once the run that made the file has ended.
+  bool removed =
+      flock(fd, LOCK_EX | LOCK_NB) == 0 && still_at(fd, path) && unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}

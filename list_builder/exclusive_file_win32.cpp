@@ -1,0 +1,156 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "exclusive_file.h"
+#include "path_text.h"
+#include "windows_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_error(const fs::path& path, DWORD error) {
+  // The reason alone after the path, as "C:\...\kestrune.edl: Access is denied".
+  std::string text = windows_error("", error);
+  return path_text(path) + ": " + text.substr(2);
+}
+
+std::uint64_t as_number(FILETIME time) {
+  return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+}  // namespace
+
+std::expected<EntryKind, std::string> entry_kind(const fs::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return EntryKind::none;
+    return std::unexpected(file_error(path, error));
+  }
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::link;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::folder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::device;
+  return EntryKind::regular;
+}
+
+std::optional<FileStamp> file_stamp(const fs::path& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
+  // A file renamed into place keeps its own creation time, which tells it from the one before.
+  return FileStamp{as_number(data.ftCreationTime),
+                   static_cast<std::int64_t>(as_number(data.ftLastWriteTime)),
+                   (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
+}
+
+std::uint64_t process_number() {
+  return GetCurrentProcessId();
+}
+
+std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& path) {
+  // CREATE_NEW never opens what is there, a link included. Others may read the file but not
+  // delete it while this run holds it, which is what tells a running run's file from a leftover.
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    auto kind = entry_kind(path);
+    if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && kind &&
+        *kind != EntryKind::none)
+      return std::unexpected(in_the_way(path, *kind));
+    return std::unexpected(file_error(path, error));
+  }
+  ExclusiveFile file;
+  file.path_ = path;
+  file.handle_ = handle;
+  return file;
+}
+
+ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
+
+ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    path_ = std::move(other.path_);
+    handle_ = std::exchange(other.handle_, nullptr);
+  }
+  return *this;
+}
+
+ExclusiveFile::~ExclusiveFile() {
+  close();
+}
+
+void ExclusiveFile::close() {
+  if (handle_ != nullptr) CloseHandle(std::exchange(handle_, nullptr));
+}
+
+std::expected<void, std::string> ExclusiveFile::append(std::string_view bytes) {
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(handle_, zero, nullptr, FILE_END))
+    return std::unexpected(file_error(path_, GetLastError()));
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written == 0)
+      return std::unexpected(file_error(path_, GetLastError()));
+    bytes.remove_prefix(written);
+  }
+  return {};
+}
+
+std::expected<std::size_t, std::string> ExclusiveFile::read_at(std::uint64_t offset, char* buffer,
+                                                               std::size_t size) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD read = 0;
+  if (!ReadFile(handle_, buffer, static_cast<DWORD>(size), &read, &at)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    return std::unexpected(file_error(path_, error));
+  }
+  return read;
+}
+
+std::expected<void, std::string> ExclusiveFile::rename_to(const fs::path& target, bool replace) {
+  // Renamed through the handle this run holds, so that no other run can take the file for a
+  // leftover between its writing and its renaming.
+  const std::wstring name = fs::absolute(target).wstring();
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = replace ? TRUE : FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, name.c_str(), name.size() * sizeof(wchar_t));
+  if (!SetFileInformationByHandle(handle_, FileRenameInfo, info,
+                                  static_cast<DWORD>(buffer.size()))) {
+    const DWORD error = GetLastError();
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+      return std::unexpected(std::string());
+    return std::unexpected(file_error(target, error));
+  }
+  path_ = target;
+  return {};
+}
+
+void ExclusiveFile::remove() {
+  if (handle_ != nullptr) {
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    SetFileInformationByHandle(handle_, FileDispositionInfo, &dispose, sizeof dispose);
+  }
+  close();
+}
+
+bool remove_if_abandoned(const fs::path& path) {
+  auto kind = entry_kind(path);
+  // A running run holds its file without sharing its deletion, so DeleteFileW fails on it.
+  return kind && *kind == EntryKind::regular && DeleteFileW(path.c_str());
+}

@@ -1,0 +1,88 @@
+#include "walk_notices.h"
+
+namespace {
+
+// The clip whose record hour wraps past 24 hours to hour 00, and the first whose event then
+// overlaps an earlier one (clip 1's, at hour 01).
+constexpr std::int64_t kFirstWrappedClip = 24;
+constexpr std::int64_t kFirstOverlappingClip = 25;
+
+// The word after the walk about the clips that were timed from their MXF files.
+std::string mxf_summary(std::int64_t clips) {
+  if (clips == 1)
+    return "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF "
+           "file.";
+  return std::to_string(clips) +
+         " clips had no XMP start timecode, so their events start at the timecode of their MXF "
+         "files.";
+}
+
+// "1 file", "2 folders".
+std::string count_of(std::int64_t n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string in_quotes(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+// What the user is told about a clip that was left out or read with a guess.
+std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
+                        std::string_view handles) {
+  switch (timing.issue) {
+    case ClipIssue::no_length:
+      return "Left out " + in_quotes(name) +
+             ": ExifTool found no duration in it, so it is no clip.";
+    case ClipIssue::too_short:
+      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
+             " frames long, too short for " + std::string(handles) + " frame handles at both ends.";
+    case ClipIssue::too_long:
+      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
+             " frames long, a day or longer, which the list's timecodes cannot hold.";
+    case ClipIssue::no_start:
+      return in_quotes(name) + " has no start timecode, so its event starts at 00:00:00:00.";
+    case ClipIssue::bad_start:
+      return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
+             "), so its event starts at 00:00:00:00.";
+    case ClipIssue::bad_start_mxf:
+      return in_quotes(name) + " has an XMP start timecode Kestrune cannot read (" +
+             in_quotes(start) + "), so its event starts at the timecode of its MXF file.";
+    case ClipIssue::mxf_start:  // told once, after the walk
+    case ClipIssue::none:
+      break;
+  }
+  return "";
+}
+
+// The lines after the walk: what the list lacks and where its events overlap.
+std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary) {
+  std::vector<std::string> lines;
+  if (summary.mxf_starts > 0) lines.push_back(mxf_summary(summary.mxf_starts));
+  if (summary.clips == 0)
+    lines.push_back("No clips were found in " + in_quotes(folder) + ", so the list has no events.");
+  if (summary.clips >= kFirstWrappedClip)
+    lines.push_back("The list has " + std::to_string(summary.clips) +
+                    " clips: the record timecode wraps past 24 hours, so the 24th clip's event "
+                    "starts at hour 00" +
+                    (summary.clips >= kFirstOverlappingClip
+                         ? ", and from the 25th on the events overlap earlier ones."
+                         : "."));
+  std::string long_clips;
+  for (const auto& [clip_num, clip] : summary.long_clips)
+    if (clip_num < summary.clips) long_clips += (long_clips.empty() ? "" : ", ") + clip;
+  if (!long_clips.empty())
+    lines.push_back(
+        "Longer than an hour, so their events overlap the next clip's hour on the "
+        "record side: " +
+        long_clips + ".");
+  std::string unread;
+  if (summary.unread_files > 0) unread = count_of(summary.unread_files, "file");
+  if (summary.unread_folders > 0)
+    unread += (unread.empty() ? "" : " and ") + count_of(summary.unread_folders, "folder");
+  if (!unread.empty())
+    lines.push_back("Left out for errors: " + unread +
+                    " that Kestrune could not read, named above. The list lacks their clips.");
+  return lines;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "clip_timing.h"
+
+// The words the run says about the clips it reads: what it guessed or left out, and after the
+// walk what the list lacks and where its events overlap.
+
+// A text in double quotes, as names are shown.
+std::string in_quotes(const std::string& text);
+
+// What the user is told about a clip that was left out or read with a guess; nothing when the
+// clip was read as it is.
+std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
+                        std::string_view handles);
+
+// What the walk did, for the lines after it.
+struct WalkSummary {
+  std::int64_t clips = 0;
+  std::int64_t unread_files = 0;
+  std::int64_t unread_folders = 0;
+  std::int64_t mxf_starts = 0;  // clips timed from their MXF files
+  // Clips whose events run into the next clip's hour: their numbers and names.
+  std::vector<std::pair<std::int64_t, std::string>> long_clips;
+};
+
+// The lines after the walk, in order; `folder` is the folder as it is shown.
+std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary);

@@ -1,0 +1,82 @@
+// kestrune_main given folders and files it may not read and an ExifTool that hangs or goes
+// away: no clip goes missing without a word.
+
+#include "desktop_scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using NoSilentGaps = DesktopScene;
+
+TEST_F(NoSilentGaps, FoldersAndFilesItMayNotReadAreNamedAndCounted) {
+  std::optional<std::vector<std::string>> as_user = unprivileged();
+  if (!as_user) GTEST_SKIP() << "setpriv is missing, so the run cannot drop root's rights";
+  clip("A.mov");
+  clip("secret.mov");
+  clip("locked/B.mov");
+  clip("open/C.mov");
+  fs::permissions(clips_ / "secret.mov", fs::perms::none);
+  fs::permissions(clips_ / "locked", fs::perms::none);
+  as_user->push_back(KESTRUNE_MAIN);
+  ProgramRun result = run_program(*as_user, options(clips_.string() + "\nc\n0\nx\n"));
+  fs::permissions(clips_ / "locked", fs::perms::owner_all);
+  EXPECT_EQ(result.status, 0) << result.output;
+  std::size_t at = 0;
+  for (const std::string& line :
+       {"Kestrune cannot read the folder \"" + (clips_ / "locked").string() +
+            "\": Permission denied, so its clips are not in the list.",
+        std::string("Left out \"secret.mov\": ExifTool could not open or read it (Error opening "
+                    "file)."),
+        std::string("Left out for errors: 1 file and 1 folder that Kestrune could not read, "
+                    "named above. The list lacks their clips."),
+        std::string("Name your sequence")}) {
+    std::size_t found = result.output.find(line + "\n", at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
+                                        << result.output;
+    at = found + line.size();
+  }
+  std::string list = read_file(list_);
+  EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
+  EXPECT_NE(list.find("000002  C.mov V"), std::string::npos) << list;
+}
+
+TEST_F(NoSilentGaps, AnExifToolThatHangsIsEndedAndTheRunGoesOn) {
+  clip("A.mov");
+  clip("slow.mov");
+  clip("Z.mov");
+  stand_in("echo $$ >> \"$marker\"; exec sleep 600");
+  ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n", true);
+  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "1000";
+  ProgramRun result = run(o);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Left out \"slow.mov\": ExifTool had not answered after 1 second, "
+                               "so Kestrune ended it.\nLeft out for errors: 1 file that Kestrune "
+                               "could not read, named above. The list lacks their clips.\nName "
+                               "your sequence\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(read_file(list_).find("000002  Z.mov V"), std::string::npos);
+  // The stand-in was ended with its process group.
+  for (pid_t pid : stand_in_pids()) EXPECT_NE(kill(pid, 0), 0) << pid;
+}
+
+TEST_F(NoSilentGaps, AnExifToolThatGoesAwayDuringTheWalkStopsTheRun) {
+  clip("A.mov");
+  clip("slow.mov");
+  clip("Z.mov");
+  // Quarantined while it reads slow.mov: it is gone for the next clip.
+  stand_in("rm -f \"$0\"");
+  std::ofstream(list_, std::ios::binary) << kEarlier;
+  ProgramRun result = run(options("y\n" + clips_.string() + "\nc\n0\nx\n", true));
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_TRUE(result.output.ends_with(
+      "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (posix_spawnp: "
+      "No such file or directory). Install ExifTool with your package manager (for example "
+      "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune "
+      "again.\n"))
+      << result.output;
+  expect_earlier_list_or_none(true);
+}
+
+}  // namespace
