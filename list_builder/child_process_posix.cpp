@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "child_process.h"
+#include "stop_signals.h"
 
 extern char** environ;
 
@@ -80,6 +81,8 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
     close(out[0]);
     return std::unexpected(system_error("posix_spawnp", error));
   }
+  // The child is in a group of its own, which Ctrl+C at the terminal does not reach.
+  end_with_run(pid);
   ChildProcess child;
   child.pid_ = pid;
   child.input_ = in[1];
@@ -140,5 +143,6 @@ void ChildProcess::finish() {
     pid_t pid = std::exchange(pid_, -1);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
+    end_with_run(0);
   }
 }

@@ -66,6 +66,7 @@ class ExclusiveFile {
   void* handle_ = nullptr;
 #else
   int fd_ = -1;
+  int stop_slot_ = -1;  // removed with the run if it is stopped by a signal
 #endif
 };
 

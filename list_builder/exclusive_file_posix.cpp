@@ -10,6 +10,7 @@
 
 #include "exclusive_file.h"
 #include "path_text.h"
+#include "stop_signals.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +80,7 @@ std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& 
       ExclusiveFile file;
       file.path_ = path;
       file.fd_ = fd;
+      file.stop_slot_ = remove_with_run(path.c_str());
       return file;
     }
     ::close(fd);
@@ -87,13 +89,16 @@ std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& 
 }
 
 ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      stop_slot_(std::exchange(other.stop_slot_, -1)) {}
 
 ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
   if (this != &other) {
     close();
     path_ = std::move(other.path_);
     fd_ = std::exchange(other.fd_, -1);
+    stop_slot_ = std::exchange(other.stop_slot_, -1);
   }
   return *this;
 }
@@ -103,6 +108,7 @@ ExclusiveFile::~ExclusiveFile() {
 }
 
 void ExclusiveFile::close() {
+  forget_on_stop(std::exchange(stop_slot_, -1));
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
@@ -139,6 +145,8 @@ std::expected<void, std::string> ExclusiveFile::rename_to(const fs::path& target
       return std::unexpected(errno == EEXIST ? std::string() : file_error(target, errno));
     unlink(path_.c_str());
   }
+  // The file is the list now: a stop from here on must leave it.
+  forget_on_stop(std::exchange(stop_slot_, -1));
   path_ = target;
   return {};
 }

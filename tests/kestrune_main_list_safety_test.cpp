@@ -14,6 +14,22 @@ namespace {
 
 using ListSafety = DesktopScene;
 
+// Whether a process has ended (a zombie waiting for its new parent counts), within a few
+// seconds.
+bool has_ended(pid_t pid) {
+  for (int i = 0; i < 300; ++i) {
+    if (kill(pid, 0) != 0) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    if (std::size_t close = line.rfind(')');
+        close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 TEST_F(ListSafety, EveryStopKeepsTheEarlierListOrLeavesNone) {
   clip("A.mov");
   const std::string folder = clips_.string();
@@ -49,7 +65,7 @@ TEST_F(ListSafety, ARunKilledDuringTheWalkLeavesTheEarlierListAndTheNextRunClear
   clip("A.mov");
   clip("slow.mov");
   stand_in("echo $$ >> \"$marker\"; exec sleep 600");
-  for (int signal : {SIGTERM, SIGKILL}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
     for (bool earlier : {false, true}) {
       SCOPED_TRACE(std::string(strsignal(signal)) + (earlier ? ", an earlier list" : ""));
       fs::remove_all(desktop_);
@@ -68,6 +84,13 @@ TEST_F(ListSafety, ARunKilledDuringTheWalkLeavesTheEarlierListAndTheNextRunClear
         EXPECT_EQ(read_file(list_), kEarlier);
       else
         EXPECT_FALSE(fs::exists(list_));
+      // A signal that can be caught (Ctrl+C, a closed terminal, kill) takes the run's ExifTool
+      // and files with it; only SIGKILL leaves them, for the next run.
+      if (signal != SIGKILL) {
+        EXPECT_EQ(desktop_names(),
+                  earlier ? std::vector<std::string>{"kestrune.edl"} : std::vector<std::string>{});
+        for (pid_t pid : stand_in_pids()) EXPECT_TRUE(has_ended(pid)) << pid;
+      }
 
       // The next run finds what the killed one left and removes it.
       fs::remove(clips_ / "slow.mov");
