@@ -4,10 +4,6 @@
 #include <string>
 #include <string_view>
 
-// Text from outside (names, tag values, answers) as the console may show it: every control
-// character, which a terminal would take for a command, as '?'.
-std::string console_safe(std::string_view text);
-
 // Prints a line of text (UTF-8) on the console, its control characters as '?'.
 void console_print(std::string_view line);
 

@@ -7,10 +7,11 @@
 #include <thread>
 
 #include "console.h"
+#include "control_characters.h"
 #include "display_width.h"
 
 void console_print(std::string_view line) {
-  std::cout << console_safe(line) << '\n' << std::flush;
+  std::cout << controls_as_question_marks(line) << '\n' << std::flush;
 }
 
 std::optional<std::string> console_read(std::string_view prompt) {
@@ -33,7 +34,7 @@ bool console_interactive() {
 void console_progress(std::string_view line) {
   // A line as wide as the terminal would wrap onto the next row, which is not rewritten.
   winsize size{};
-  std::string shown = console_safe(line);
+  std::string shown = controls_as_question_marks(line);
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
     shown = fit_columns(shown, size.ws_col - 1);
   // Back to the start of the line and clear it, then the new text without a line end.

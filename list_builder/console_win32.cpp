@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console.h"
+#include "control_characters.h"
 #include "display_width.h"
 #include "windows_text.h"
 
@@ -39,11 +40,11 @@ void write_text(std::string_view text) {
   }
 }
 
-// A line typed at the console, as wide characters: names with accents or CJK characters arrive
-// whole, where the console's byte input would give its OEM code page and '?'.
 // What the console gave after the last line end read, such as pasted lines.
 std::wstring console_pending;
 
+// A line typed at the console, as wide characters: names with accents or CJK characters arrive
+// whole, where the console's byte input would give its OEM code page and '?'.
 std::optional<std::string> read_console_line(HANDLE in) {
   std::wstring& pending = console_pending;
   std::size_t end;
@@ -97,7 +98,7 @@ std::optional<std::string> read_byte_line(HANDLE in) {
 }  // namespace
 
 void console_print(std::string_view line) {
-  write_text(console_safe(line) + "\n");
+  write_text(controls_as_question_marks(line) + "\n");
 }
 
 std::optional<std::string> console_read(std::string_view prompt) {
@@ -126,7 +127,7 @@ void console_progress(std::string_view line) {
   FillConsoleOutputCharacterW(out, L' ', width, start, &written);
   SetConsoleCursorPosition(out, start);
   // A line as wide as the buffer would wrap onto the next row, which is not rewritten.
-  const std::wstring wide = wide_text(fit_columns(console_safe(line), width - 1));
+  const std::wstring wide = wide_text(fit_columns(controls_as_question_marks(line), width - 1));
   WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 

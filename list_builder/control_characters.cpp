@@ -1,11 +1,11 @@
-#include "console.h"
+#include "control_characters.h"
 
-std::string console_safe(std::string_view text) {
+std::string controls_as_question_marks(std::string_view text) {
   std::string safe;
   safe.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
-    // The C1 controls, U+0080 to U+009F, are two bytes in UTF-8: C2 80 to C2 9F.
+    // The C1 controls are two bytes in UTF-8: C2 80 to C2 9F.
     bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
               static_cast<unsigned char>(text[i + 1]) <= 0x9F;
     if (c < 0x20 || c == 0x7F || c1) {
