@@ -2,8 +2,9 @@
 
 #include <array>
 #include <string>
-#include <system_error>
 
+#include "folder_entries.h"
+#include "long_path.h"
 #include "path_text.h"
 
 namespace fs = std::filesystem;
@@ -12,10 +13,9 @@ namespace {
 
 // A NUL ends a name for the system, so an answer with one would be taken for the folder named
 // by what comes before it.
-bool is_folder(const std::string& text) {
-  std::error_code error;
+bool names_folder(const std::string& text) {
   return !text.empty() && text.find('\0') == std::string::npos &&
-         fs::is_directory(path_from_text(text), error);
+         is_folder(long_path(path_from_text(text)));
 }
 
 bool is_space(char c) {
@@ -36,7 +36,7 @@ const FrameRate* menu_rate(std::string_view answer) {
 
 std::optional<fs::path> folder_from_answer(std::string_view answer, bool backslash_escapes) {
   std::string typed(answer);
-  if (is_folder(typed)) return path_from_text(typed);
+  if (names_folder(typed)) return path_from_text(typed);
 
   while (!answer.empty() && is_space(answer.front())) answer.remove_prefix(1);
   while (!answer.empty() && is_space(answer.back())) answer.remove_suffix(1);
@@ -53,6 +53,6 @@ std::optional<fs::path> folder_from_answer(std::string_view answer, bool backsla
   } else {
     cleaned = answer;
   }
-  if (is_folder(cleaned)) return path_from_text(cleaned);
+  if (names_folder(cleaned)) return path_from_text(cleaned);
   return std::nullopt;
 }

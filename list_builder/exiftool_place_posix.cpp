@@ -1,3 +1,5 @@
+#include <system_error>
+
 #include "exiftool_reader.h"
 
 ExifToolPlace exiftool_place() {
@@ -8,5 +10,8 @@ ExifToolPlace exiftool_place() {
 
 std::optional<std::filesystem::path> exiftool_file_path(const std::filesystem::path& file) {
   // Names are bytes, which ExifTool is given as they are.
-  return file;
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  if (error) return std::nullopt;
+  return absolute;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "exiftool_reader.h"
+#include "long_path.h"
 #include "path_text.h"
 #include "path_variable.h"
 
@@ -42,7 +43,7 @@ ExifToolPlace exiftool_place() {
 }
 
 std::optional<fs::path> exiftool_file_path(const fs::path& file) {
-  const fs::path absolute = fs::absolute(file);
+  const fs::path absolute = long_path(file);
   if (path_utf8(absolute).whole) return absolute;
   // Short names are plain ASCII, where the volume makes them at all.
   const DWORD size = GetShortPathNameW(absolute.c_str(), nullptr, 0);

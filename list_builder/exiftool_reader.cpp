@@ -128,9 +128,8 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
     const std::filesystem::path& file) {
   // -n gives numbers rather than their printed forms ("10.01" rather than "10.01 s"); -args
-  // prints "-Tag=value" and no line at all for a tag the file lacks. The path is absolute, so
-  // a name that begins with '-' is never taken for an option.
-  std::string name = exiftool_arg_line(path_text(std::filesystem::absolute(file)));
+  // prints "-Tag=value" and no line at all for a tag the file lacks.
+  std::string name = exiftool_arg_line(path_text(file));
   std::vector<std::string> texts;
   for (const std::vector<std::string>& request : requests) {
     std::string text = std::string(kNameCharset) + "-n\n-args\n";

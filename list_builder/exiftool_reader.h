@@ -16,9 +16,10 @@ struct ExifToolPlace {
 };
 ExifToolPlace exiftool_place();
 
-// The path by which ExifTool is given a file: the path itself when its name is whole as UTF-8
-// text; on Windows, for a name that is not (it holds a lone surrogate), its short 8.3 form when
-// the volume keeps one. Nothing when ExifTool cannot be given the file at all.
+// The absolute path by which ExifTool is given a file. On Windows it is the form long_path gives
+// (long_path.h), so that ExifTool opens the very file the walk found; for a name that is not
+// whole as UTF-8 text (it holds a lone surrogate), its short 8.3 form when the volume keeps one.
+// Nothing when ExifTool cannot be given the file at all.
 std::optional<std::filesystem::path> exiftool_file_path(const std::filesystem::path& file);
 
 // One line of ExifTool's reply to -args, "-[GROUP:...]TAG=VALUE".
@@ -54,6 +55,8 @@ std::optional<TagLine> tag_line(std::string_view line);
 
 // Starts an ExifTool process of the file's own, has it do the requests in order, each a list
 // of options and tags for the file, and ends the process. Gives every tag line of the reply.
+// `file` is an absolute path, such as exiftool_file_path gives, so that a name that begins with
+// '-' is never taken for an option.
 std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
     const std::filesystem::path& file);

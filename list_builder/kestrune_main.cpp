@@ -234,7 +234,7 @@ WalkSummary list_clips(const fs::path& folder, const WalkSettings& run) {
   summary.unread_folders = static_cast<std::int64_t>(walk.unread.size());
   const std::vector<FoundFile>& files = walk.files;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string shown = path_text(files[i].path.lexically_relative(folder));
+    std::string shown = path_text(files[i].relative);
     if (progress)
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
                        std::to_string(files.size()) + ": " + shown);

@@ -1,9 +1,9 @@
 #include "walk.h"
 
 #include <algorithm>
-#include <system_error>
 
-#include "folder_link.h"
+#include "folder_entries.h"
+#include "long_path.h"
 #include "name_order.h"
 #include "path_text.h"
 
@@ -17,31 +17,26 @@ void sort_names(std::vector<fs::path>& names) {
   });
 }
 
-void walk_into(const fs::path& folder, WalkResult& found) {
-  std::vector<fs::path> files, folders;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const fs::directory_entry& entry = *it;
-    std::error_code kind_error;
-    if (is_folder_link(entry)) continue;
-    if (entry.is_directory(kind_error))
-      folders.push_back(entry.path().filename());
-    else if (entry.is_regular_file(kind_error) || kind_error)
-      // A file that cannot even be looked at is handed on, so that it is named, not passed over.
-      files.push_back(entry.path().filename());
-  }
-  if (error) found.unread.push_back({folder, error.message()});
-  sort_names(files);
-  sort_names(folders);
-  for (const fs::path& name : files) found.files.push_back({folder / name, name});
-  for (const fs::path& name : folders) walk_into(folder / name, found);
+// Walks the folder that the system reaches as `folder`, `relative` below the one the user named
+// as `shown`.
+void walk_into(const fs::path& folder, const fs::path& relative, const fs::path& shown,
+               WalkResult& found) {
+  FolderEntries entries = folder_entries(folder);
+  if (!entries.error.empty())
+    found.unread.push_back({relative.empty() ? shown : shown / relative, entries.error});
+  sort_names(entries.files);
+  sort_names(entries.folders);
+  for (const fs::path& name : entries.files)
+    found.files.push_back({long_path_join(folder, name), relative / name, name});
+  for (const fs::path& name : entries.folders)
+    walk_into(long_path_join(folder, name), relative / name, shown, found);
 }
 
 }  // namespace
 
 WalkResult walk_folder(const fs::path& folder) {
   WalkResult found;
-  std::error_code error;
-  if (fs::is_directory(folder, error)) walk_into(folder, found);
+  const fs::path reached = long_path(folder);
+  if (is_folder(reached)) walk_into(reached, {}, folder, found);
   return found;
 }

@@ -4,13 +4,18 @@
 #include <string>
 #include <vector>
 
-// A file that the walk found: its path, as the folder's path and its name joined, and its name.
+// A file that the walk found.
 struct FoundFile {
+  // The path by which the system reaches it, in the form long_path gives (long_path.h): open
+  // the file and hand it on by this one.
   std::filesystem::path path;
+  // Its path below the walked folder, as the user is shown it, and its name.
+  std::filesystem::path relative;
   std::filesystem::path name;
 };
 
-// A folder that the walk could not enter or list, and the system's reason.
+// A folder that the walk could not enter or list, in the user's form of the path, and the
+// system's reason.
 struct UnreadFolder {
   std::filesystem::path path;
   std::string reason;
