@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exiftool_package.h"
+#include "console_window.h"
 #include "folder_access.h"
 #include "path_text.h"
 
@@ -45,31 +46,30 @@ bool is_installed(const InstallPlaces& places) {
          });
 }
 
-// "A", "A and B", "A, B and C".
-std::string listed(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  return text;
-}
-
-// Says in one line when others than administrators and the owner may change what is in the
-// folder, since kestrune_main runs what stands there as whoever builds a list. Nothing is changed.
-void warn_if_open(const fs::path& folder, std::ostream& out) {
+// Says in one line when others than those trusted with ExifTool may change the folder or what
+// is in it, or own it, since kestrune_main runs what stands there as whoever builds a list.
+// Nothing is changed. True when it said anything.
+bool warn_if_open(const fs::path& folder, std::ostream& out) {
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
-  const auto who = who_may_change(folder);
-  if (!who) {
-    out << "Could not check who may change what is in " << path_text(folder) << ": " << who.error()
-        << std::endl;
-  } else if (!who->empty()) {
-    out << "Warning: " << listed(*who) << " may change what is in " << path_text(folder)
-        << ", so they could put a program of their own in ExifTool's place; an administrator can "
-           "stop that with: "
-        << lock_down_command(folder) << std::endl;
+  if (!fs::is_directory(folder, ec)) return false;
+  const auto found = untrusted_in(folder);
+  if (!found) {
+    out << "Could not check who may change what is in " << path_text(folder) << ": "
+        << found.error() << std::endl;
+    return true;
   }
+  if (found->empty()) return false;
+  out << "Warning: ";
+  if (!found->changers.empty())
+    out << listed_in_words(found->changers) << " may change " << path_text(folder)
+        << " or what is in it" << (found->owners.empty() ? "" : ", and ");
+  if (!found->owners.empty())
+    out << listed_in_words(found->owners) << (found->owners.size() == 1 ? " owns " : " own ")
+        << (found->changers.empty() ? path_text(folder) : "it") << " or a file in it";
+  out << ", so they could put a program of their own in ExifTool's place, which Kestrune would "
+         "then run. An administrator can stop that with: "
+      << lock_down_command(folder, *found) << std::endl;
+  return true;
 }
 
 }  // namespace
@@ -93,9 +93,11 @@ InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::os
   }
   // A folder just made is checked too: should the system not have kept its permissions, the
   // user hears of it.
-  warn_if_open(places.exiflocal, out);
+  const bool warned = warn_if_open(places.exiflocal, out);
   if (is_installed(places)) {
     out << "Kestrune is ready!" << std::endl;
+    // A window of its own closes as the setup ends: the warning stays until it has been read.
+    if (warned && console_of_its_own()) wait_for_enter(in, out);
     return InstallEnd::already_installed;
   }
   return move(places, in, out);

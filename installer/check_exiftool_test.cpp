@@ -429,9 +429,10 @@ TEST_F(CheckExiftoolTest, SaysWhenOthersMayChangeAnExistingFolder) {
     const std::string path = places_.exiflocal.string();
     const std::string warning =
         c.who.empty() ? ""
-                      : "Warning: " + c.who + " may change what is in " + path +
-                            ", so they could put a program of their own in ExifTool's place; an "
-                            "administrator can stop that with: chmod go-w \"" +
+                      : "Warning: " + c.who + " may change " + path +
+                            " or what is in it, so they could put a program of their own in "
+                            "ExifTool's place, which Kestrune would then run. An administrator "
+                            "can stop that with: chmod go-w \"" +
                             path + "\"\n";
     EXPECT_EQ(out.str(), kOpening + warning + c.rest);
     EXPECT_EQ(fs::status(places_.exiflocal).permissions(), c.mode);

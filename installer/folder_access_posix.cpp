@@ -23,18 +23,19 @@ std::expected<void, std::string> create_protected_folder(const fs::path& folder)
   return {};
 }
 
-std::expected<std::vector<std::string>, std::string> who_may_change(const fs::path& folder) {
+std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return std::unexpected("stat: " + reason_of(errno));
-  std::vector<std::string> who;
+  Untrusted found;
   if (st.st_mode & S_IWGRP) {
     const group* owner = ::getgrgid(st.st_gid);
-    who.push_back("the group " + (owner ? std::string(owner->gr_name) : std::to_string(st.st_gid)));
+    found.changers.push_back("the group " +
+                             (owner ? std::string(owner->gr_name) : std::to_string(st.st_gid)));
   }
-  if (st.st_mode & S_IWOTH) who.push_back("every user");
-  return who;
+  if (st.st_mode & S_IWOTH) found.changers.push_back("every user");
+  return found;
 }
 
-std::string lock_down_command(const fs::path& folder) {
+std::string lock_down_command(const fs::path& folder, const Untrusted&) {
   return "chmod go-w \"" + path_text(folder) + "\"";
 }

@@ -44,6 +44,29 @@ std::expected<std::string, std::string> current_user_sid() {
   return sid;
 }
 
+// The owner and the access control list of a file or folder, in SDDL text; an empty error when
+// nothing is there.
+std::expected<std::string, std::string> security_text(const fs::path& path) {
+  constexpr SECURITY_INFORMATION kWanted = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD error = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kWanted, nullptr,
+                                            nullptr, nullptr, nullptr, &descriptor);
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::unexpected("");
+  if (error != ERROR_SUCCESS) return std::unexpected("GetNamedSecurityInfoW: " + reason_of(error));
+  wchar_t* text = nullptr;
+  const BOOL converted = ConvertSecurityDescriptorToStringSecurityDescriptorW(
+      descriptor, SDDL_REVISION_1, kWanted, &text, nullptr);
+  const DWORD convert_error = GetLastError();
+  LocalFree(descriptor);
+  if (!converted) {
+    return std::unexpected("ConvertSecurityDescriptorToStringSecurityDescriptorW: " +
+                           reason_of(convert_error));
+  }
+  std::string sddl = ascii_text(text);
+  LocalFree(text);
+  return sddl;
+}
+
 }  // namespace
 
 std::expected<void, std::string> create_protected_folder(const fs::path& folder) {
@@ -67,30 +90,40 @@ std::expected<void, std::string> create_protected_folder(const fs::path& folder)
   return {};
 }
 
-std::expected<std::vector<std::string>, std::string> who_may_change(const fs::path& folder) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD error =
-      GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                            nullptr, nullptr, nullptr, &descriptor);
-  if (error != ERROR_SUCCESS) return std::unexpected("GetNamedSecurityInfoW: " + reason_of(error));
-  wchar_t* text = nullptr;
-  const BOOL converted = ConvertSecurityDescriptorToStringSecurityDescriptorW(
-      descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr);
-  const DWORD convert_error = GetLastError();
-  LocalFree(descriptor);
-  if (!converted) {
-    return std::unexpected("ConvertSecurityDescriptorToStringSecurityDescriptorW: " +
-                           reason_of(convert_error));
-  }
-  const std::string sddl = ascii_text(text);
-  LocalFree(text);
-  return groups_that_may_change(sddl);
+std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder) {
+  const auto sid = current_user_sid();
+  if (!sid) return std::unexpected(sid.error());
+  Untrusted found;
+  std::string error;
+  // The folder whole; of what is in it, only the entries of its own, as the rest comes from the
+  // folder. A file that is not there is nothing to check.
+  const auto check = [&](const fs::path& path, bool explicit_only) {
+    const auto sddl = security_text(path);
+    if (sddl) find_untrusted(*sddl, *sid, explicit_only, found);
+    if (!sddl && error.empty() && !sddl.error().empty()) error = sddl.error();
+  };
+  check(folder, false);
+  check(folder / L"exiftool.exe", true);
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder / L"exiftool_files", ec), end; !ec && it != end;
+       it.increment(ec))
+    check(it->path(), true);
+  if (!error.empty()) return std::unexpected(error);
+  return found;
 }
 
-std::string lock_down_command(const fs::path& folder) {
-  // The groups by SID (SYSTEM, Administrators, Users, Authenticated Users, Everyone): their names
-  // are translated on Windows in other languages.
-  return "icacls \"" + path_text(folder) +
-         "\" /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F "
-         "*S-1-5-32-545:(OI)(CI)RX /remove:g *S-1-5-11 *S-1-1-0";
+std::string lock_down_command(const fs::path& folder, const Untrusted& found) {
+  // The groups by SID (SYSTEM, Administrators, Users): their names are translated on Windows in
+  // other languages. The folder is closed first, then its owners are set, then what is in it
+  // loses its own entries and takes the folder's.
+  const std::string quoted = "\"" + path_text(folder) + "\"";
+  std::string removed;
+  for (const std::string& sid : found.changers)
+    if (sid != "S-1-5-32-545") removed += " *" + sid;
+  return "icacls " + quoted +
+         " /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F "
+         "*S-1-5-32-545:(OI)(CI)RX" +
+         (removed.empty() ? "" : " /remove:g" + removed) + " && icacls " + quoted +
+         " /setowner *S-1-5-32-544 /T /C /Q && icacls \"" + path_text(folder / L"*") +
+         "\" /reset /T /C /Q";
 }

@@ -8,22 +8,54 @@
 
 namespace {
 
-// Well-known SIDs, as SDDL writes them with or without their two-letter alias.
-struct Group {
-  std::string_view name;
-  std::string_view alias;
+// A well-known account or group: its SID, its two-letter SDDL alias where it has one, its name
+// and whether ExifTool's folder may be left in its hands.
+struct Known {
   std::string_view sid;
+  std::string_view alias;
+  std::string_view name;
+  bool trusted;
 };
-constexpr std::array<Group, 3> kGroups = {{
-    {"Users", "BU", "S-1-5-32-545"},
-    {"Authenticated Users", "AU", "S-1-5-11"},
-    {"Everyone", "WD", "S-1-1-0"},
-}};
+constexpr Known kKnown[] = {
+    {"S-1-5-32-544", "BA", "Administrators", true},
+    {"S-1-5-18", "SY", "SYSTEM", true},
+    {"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", "", "TrustedInstaller",
+     true},
+    {"S-1-3-0", "CO", "CREATOR OWNER", true},
+    {"S-1-5-32-545", "BU", "Users", false},
+    {"S-1-5-11", "AU", "Authenticated Users", false},
+    {"S-1-1-0", "WD", "Everyone", false},
+    {"S-1-5-4", "IU", "INTERACTIVE", false},
+    {"S-1-5-32-546", "BG", "Guests", false},
+    {"S-1-5-32-547", "PU", "Power Users", false},
+    {"S-1-3-1", "CG", "CREATOR GROUP", false},
+    {"S-1-3-4", "OW", "OWNER RIGHTS", false},
+    {"S-1-5-2", "NU", "NETWORK", false},
+    {"S-1-5-7", "AN", "ANONYMOUS LOGON", false},
+};
+
+// A SID as SDDL writes it, alias or number, as one text that compares equal for both.
+std::string_view sid_of(std::string_view written) {
+  for (const Known& known : kKnown)
+    if (!known.alias.empty() && written == known.alias) return known.sid;
+  return written;
+}
+
+const Known* known(std::string_view sid) {
+  for (const Known& k : kKnown)
+    if (k.sid == sid) return &k;
+  return nullptr;
+}
+
+bool is_trusted(std::string_view sid, std::string_view user_sid) {
+  const Known* k = known(sid);
+  return sid == user_sid || (k && k->trusted);
+}
 
 // The rights by which someone changes what a folder holds: add a file (0x2) or a subfolder (0x4),
 // delete a child (0x40), delete or rename the folder or a file itself (DELETE), change the
 // permissions or owner (WRITE_DAC, WRITE_OWNER), and the generic rights that include them. For a
-// file inside, 0x2 and 0x4 are writing and appending to it.
+// file, 0x2 and 0x4 are writing and appending to it.
 constexpr std::uint32_t kChangeRights =
     0x2 | 0x4 | 0x40 | 0x10000 | 0x40000 | 0x80000 | 0x10000000 | 0x40000000;
 
@@ -60,7 +92,7 @@ struct Entry {
   bool allow = false;
   std::string_view flags;
   std::uint32_t rights = 0;
-  std::string_view sid;
+  std::string_view sid;  // as sid_of gives it
 };
 
 bool has_flag(std::string_view flags, std::string_view flag) {
@@ -78,18 +110,21 @@ std::optional<Entry> parse_entry(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
   const auto rights = parse_rights(fields[2]);
-  // Only allow and deny entries, plain or conditional, decide access to a file.
-  const bool allow = fields[0] == "A" || fields[0] == "XA";
-  if (!rights || !(allow || fields[0] == "D" || fields[0] == "XD")) return std::nullopt;
-  return Entry{allow, fields[1], *rights, fields[5]};
+  // Allow and deny entries, plain, for objects or conditional, decide access to a file.
+  constexpr std::string_view kAllow[] = {"A", "OA", "XA", "ZA"};
+  constexpr std::string_view kDeny[] = {"D", "OD", "XD"};
+  const bool allow = std::ranges::find(kAllow, fields[0]) != std::end(kAllow);
+  const bool deny = std::ranges::find(kDeny, fields[0]) != std::end(kDeny);
+  if (!rights || !(allow || deny)) return std::nullopt;
+  return Entry{allow, fields[1], *rights, sid_of(fields[5])};
 }
 
-// Where an entry applies: the folder itself, the files put in it, the subfolders made in it.
-enum class Target { folder, files, subfolders };
+// Where an entry applies: the object itself, the files put in it, the subfolders made in it.
+enum class Target { self, files, subfolders };
 
 bool applies_to(const Entry& entry, Target target) {
   switch (target) {
-    case Target::folder:
+    case Target::self:
       return !has_flag(entry.flags, "IO");
     case Target::files:
       return has_flag(entry.flags, "OI");
@@ -99,29 +134,89 @@ bool applies_to(const Entry& entry, Target target) {
   return false;
 }
 
-bool names(const Entry& entry, const Group& group) {
-  return entry.sid == group.alias || entry.sid == group.sid;
-}
-
-// Whether kGroups[g] ends up with a right to change things at `target`, the entries taken in order
-// as Windows takes them: a right denied before it is allowed stays denied. The groups are listed
-// from the narrowest to the widest, and a right denied to a wider group is denied to its members.
-bool may_change(const std::vector<Entry>& entries, std::size_t g, Target target) {
+// Whether `sid` ends up with a right to change things at `target`, the entries taken in order as
+// Windows takes them: a right denied before it is allowed stays denied. A right denied to
+// Everyone is denied to each; other groups' members are not known here, so their denials count
+// only for themselves.
+bool may_change(const std::vector<Entry>& entries, std::string_view sid, Target target) {
   std::uint32_t allowed = 0;
   std::uint32_t denied = 0;
   for (const Entry& entry : entries) {
     if (!applies_to(entry, target)) continue;
-    if (entry.allow && names(entry, kGroups[g])) {
+    if (entry.allow && entry.sid == sid)
       allowed |= entry.rights & ~denied;
-    } else if (!entry.allow && std::any_of(kGroups.begin() + g, kGroups.end(),
-                                           [&](auto& group) { return names(entry, group); })) {
+    else if (!entry.allow && (entry.sid == sid || entry.sid == "S-1-1-0"))
       denied |= entry.rights & ~allowed;
-    }
   }
   return (allowed & kChangeRights) != 0;
 }
 
+void add_once(std::vector<std::string>& list, std::string item) {
+  if (std::ranges::find(list, item) == list.end()) list.push_back(std::move(item));
+}
+
+// The access control list's entries, or nothing when there is no list at all, which lets
+// everyone do everything.
+std::optional<std::vector<Entry>> dacl_entries(std::string_view sddl) {
+  std::vector<Entry> entries;
+  const std::size_t start = sddl.find("D:");
+  if (start == std::string_view::npos) return entries;
+  std::string_view dacl = sddl.substr(start + 2);
+  if (dacl.substr(0, dacl.find('(')).find("NO_ACCESS_CONTROL") != std::string_view::npos)
+    return std::nullopt;
+  for (std::size_t open; (open = dacl.find('(')) != std::string_view::npos;) {
+    // A system access control list ("S:") may follow the last entry.
+    if (dacl.substr(0, open).find(':') != std::string_view::npos) break;
+    const std::size_t close = dacl.find(')', open);
+    if (close == std::string_view::npos) break;
+    if (auto entry = parse_entry(dacl.substr(open + 1, close - open - 1))) entries.push_back(*entry);
+    dacl.remove_prefix(close + 1);
+  }
+  return entries;
+}
+
+// The owner's SID, "O:<sid>" at the start, or nothing when the text gives none.
+std::optional<std::string_view> owner_of(std::string_view sddl) {
+  if (!sddl.starts_with("O:")) return std::nullopt;
+  std::string_view owner = sddl.substr(2);
+  for (std::string_view next : {"G:", "D:", "S:"}) owner = owner.substr(0, owner.find(next));
+  return sid_of(owner);
+}
+
 }  // namespace
+
+std::string sid_in_words(std::string_view sid) {
+  const Known* k = known(sid);
+  return std::string(k ? k->name : sid);
+}
+
+std::string listed_in_words(const std::vector<std::string>& sids) {
+  std::string text;
+  for (std::size_t i = 0; i < sids.size(); ++i) {
+    if (i > 0) text += i + 1 == sids.size() ? " and " : ", ";
+    text += sid_in_words(sids[i]);
+  }
+  return text;
+}
+
+void find_untrusted(std::string_view sddl, std::string_view user_sid, bool explicit_only,
+                    Untrusted& found) {
+  if (auto owner = owner_of(sddl); owner && !is_trusted(*owner, user_sid))
+    add_once(found.owners, std::string(*owner));
+  const auto entries = dacl_entries(sddl);
+  if (!entries) {
+    add_once(found.changers, "S-1-1-0");
+    return;
+  }
+  for (const Entry& entry : *entries) {
+    if (!entry.allow || (entry.rights & kChangeRights) == 0 || is_trusted(entry.sid, user_sid) ||
+        (explicit_only && has_flag(entry.flags, "ID")))
+      continue;
+    if (std::ranges::any_of(std::array{Target::self, Target::files, Target::subfolders},
+                            [&](Target target) { return may_change(*entries, entry.sid, target); }))
+      add_once(found.changers, std::string(entry.sid));
+  }
+}
 
 std::string protected_folder_sddl(std::string_view user_sid) {
   // P: protected, so that nothing is inherited from C:\. OICI: each entry also goes to every
@@ -129,32 +224,4 @@ std::string protected_folder_sddl(std::string_view user_sid) {
   // FILE_GENERIC_EXECUTE), what Windows gives Users on C:\ itself.
   return "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;" + std::string(user_sid) +
          ")(A;OICI;0x1200a9;;;BU)";
-}
-
-std::vector<std::string> groups_that_may_change(std::string_view sddl) {
-  const std::size_t start = sddl.find("D:");
-  if (start == std::string_view::npos) return {};
-  std::string_view dacl = sddl.substr(start + 2);
-  // No access control list at all lets everyone do everything.
-  if (dacl.substr(0, dacl.find('(')).find("NO_ACCESS_CONTROL") != std::string_view::npos) {
-    return {"Everyone"};
-  }
-  std::vector<Entry> entries;
-  for (std::size_t open; (open = dacl.find('(')) != std::string_view::npos;) {
-    // A system access control list ("S:") may follow the last entry.
-    if (dacl.substr(0, open).find(':') != std::string_view::npos) break;
-    const std::size_t close = dacl.find(')', open);
-    if (close == std::string_view::npos) break;
-    if (auto entry = parse_entry(dacl.substr(open + 1, close - open - 1)))
-      entries.push_back(*entry);
-    dacl.remove_prefix(close + 1);
-  }
-  std::vector<std::string> groups;
-  for (std::size_t g = 0; g < kGroups.size(); ++g) {
-    if (std::ranges::any_of(std::array{Target::folder, Target::files, Target::subfolders},
-                            [&](Target target) { return may_change(entries, g, target); })) {
-      groups.emplace_back(kGroups[g].name);
-    }
-  }
-  return groups;
 }

@@ -15,6 +15,7 @@
 #include "console.h"
 #include "desktop.h"
 #include "exiftool_reader.h"
+#include "exiftool_trust.h"
 #include "list_file.h"
 #include "list_name.h"
 #include "path_text.h"
@@ -287,7 +288,11 @@ bool dialogue_pass(bool first_pass) {
       "This script will generate an EDL of all the shots in your directory with new start and "
       "end timecodes based on the number of frame handles.");
   console_pause();
-  if (first_pass) ensure_exiftool_runs();
+  if (first_pass) {
+    const std::string warning = exiftool_trust_warning(exiftool_place().program);
+    if (!warning.empty()) console_print(warning);
+    ensure_exiftool_runs();
+  }
   prepare_list(list);
 
   fs::path folder = ask_folder();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Who may change ExifTool's folder and files, other than those trusted with it: Administrators,
+// SYSTEM, TrustedInstaller, CREATOR OWNER and the user who runs the program. Owners other than
+// these count too, since an owner may always change an object's permissions.
+struct Untrusted {
+  std::vector<std::string> changers;  // their SIDs, each once ("S-1-5-32-545")
+  std::vector<std::string> owners;
+  bool empty() const { return changers.empty() && owners.empty(); }
+};
+
+// Adds to `found` what the security descriptor `sddl` (SDDL text with its owner and its access
+// control list) shows: its owner when not trusted, and everyone not trusted whom an allow entry
+// gives a right to write, add, delete, change permissions or take ownership, in the object
+// itself or in what is put in it, unless an earlier deny entry takes it away. `user_sid` is the
+// SID of the user who runs the program. With `explicit_only`, entries inherited from the folder
+// above, which is checked itself, are left out.
+void find_untrusted(std::string_view sddl, std::string_view user_sid, bool explicit_only,
+                    Untrusted& found);
+
+// A SID by the name Windows gives it in English where it is a well-known one ("Users"), else as
+// it is; the names found, so, joined: "A", "A and B", "A, B and C".
+std::string sid_in_words(std::string_view sid);
+std::string listed_in_words(const std::vector<std::string>& sids);
+
+// What kestrune_main says, in one line, before its first ExifTool run when the folder that holds
+// `program` or ExifTool's files in it are not safe (find_untrusted), or nothing when they are.
+// On POSIX ExifTool comes from the system's package manager and nothing is said.
+std::string exiftool_trust_warning(const std::filesystem::path& program);

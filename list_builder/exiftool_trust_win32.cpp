@@ -1,0 +1,95 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// clang-format off: the security headers need windows.h first.
+#include <aclapi.h>
+#include <sddl.h>
+// clang-format on
+
+#include <expected>
+#include <system_error>
+
+#include "exiftool_trust.h"
+#include "path_text.h"
+#include "windows_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The SID of the account that runs the program, as "S-1-5-21-...".
+std::expected<std::string, std::string> current_user_sid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    return std::unexpected(windows_error("OpenProcessToken", GetLastError()));
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> user(size);
+  const BOOL got = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+  const DWORD error = GetLastError();
+  CloseHandle(token);
+  if (!got) return std::unexpected(windows_error("GetTokenInformation", error));
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text))
+    return std::unexpected(windows_error("ConvertSidToStringSidW", GetLastError()));
+  std::string sid = utf8_text(text);
+  LocalFree(text);
+  return sid;
+}
+
+// The owner and the access control list of a file or folder, in SDDL text; an empty error when
+// nothing is there.
+std::expected<std::string, std::string> security_text(const fs::path& path) {
+  constexpr SECURITY_INFORMATION kWanted = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD error = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kWanted, nullptr,
+                                            nullptr, nullptr, nullptr, &descriptor);
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::unexpected("");
+  if (error != ERROR_SUCCESS) return std::unexpected(windows_error("GetNamedSecurityInfoW", error));
+  wchar_t* text = nullptr;
+  const BOOL converted = ConvertSecurityDescriptorToStringSecurityDescriptorW(
+      descriptor, SDDL_REVISION_1, kWanted, &text, nullptr);
+  const DWORD convert_error = GetLastError();
+  LocalFree(descriptor);
+  if (!converted)
+    return std::unexpected(
+        windows_error("ConvertSecurityDescriptorToStringSecurityDescriptorW", convert_error));
+  std::string sddl = utf8_text(text);
+  LocalFree(text);
+  return sddl;
+}
+
+}  // namespace
+
+std::string exiftool_trust_warning(const fs::path& program) {
+  const fs::path folder = program.parent_path();
+  const std::string shown = path_text(folder);
+  const auto sid = current_user_sid();
+  if (!sid) return "Kestrune could not check who may change " + shown + ": " + sid.error() + ".";
+  Untrusted found;
+  std::string error;
+  // The folder whole; of what is in it, only the entries of its own, as the rest comes from the
+  // folder.
+  const auto check = [&](const fs::path& path, bool explicit_only) {
+    const auto sddl = security_text(path);
+    if (sddl) find_untrusted(*sddl, *sid, explicit_only, found);
+    if (!sddl && error.empty()) error = sddl.error();
+  };
+  check(folder, false);
+  check(program, true);
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder / L"exiftool_files", ec), end; !ec && it != end;
+       it.increment(ec))
+    check(it->path(), true);
+  if (!error.empty()) return "Kestrune could not check who may change " + shown + ": " + error + ".";
+  if (found.empty()) return {};
+  std::string who;
+  if (!found.changers.empty())
+    who = listed_in_words(found.changers) + " may change " + shown + " or what is in it";
+  if (!found.changers.empty() && !found.owners.empty()) who += ", and ";
+  if (!found.owners.empty())
+    who += listed_in_words(found.owners) + (found.owners.size() == 1 ? " owns " : " own ") +
+           (found.changers.empty() ? shown : "it") + " or a file in it";
+  return "Warning: " + who +
+         ", so they could put a program of their own in ExifTool's place, which Kestrune runs as "
+         "you. Run kestrune_install to see how an administrator makes it safe.";
+}

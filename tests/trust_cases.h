@@ -1,0 +1,84 @@
+#pragma once
+
+// Security descriptors of ExifTool's folder and files, in SDDL text, and what the trust check
+// of both programs must find in each: the SIDs that may change it and the owners not trusted.
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kRunningUser = "S-1-5-21-1-2-3-1001";
+
+struct TrustCase {
+  const char* what;
+  const char* sddl;
+  bool explicit_only;  // a file in the folder: only its own entries count
+  std::vector<std::string> changers;
+  std::vector<std::string> owners;
+  const char* user = kRunningUser;
+};
+
+// What Windows gives a folder made under C:\ without permissions of its own: Authenticated Users
+// may change it and, through the inherit-only entry, every file put in it.
+inline constexpr const char* kInheritedFromDrive =
+    "O:S-1-5-21-1-2-3-1001D:AI(A;ID;FA;;;BA)(A;OICIIOID;GA;;;BA)(A;ID;FA;;;SY)"
+    "(A;OICIIOID;GA;;;SY)(A;OICIID;0x1200a9;;;BU)(A;ID;0x1301bf;;;AU)(A;OICIIOID;SDGXGWGR;;;AU)";
+
+inline const std::vector<TrustCase> kTrustCases = {
+    {"the setup's own folder",
+     "O:S-1-5-21-1-2-3-1001D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1-2-3-1001)"
+     "(A;OICI;0x1200a9;;;BU)",
+     false, {}, {}},
+    {"inherited from the drive root", kInheritedFromDrive, false, {"S-1-5-11"}, {}},
+    {"made by another user, who owns it",
+     "O:S-1-5-21-1-2-3-1005D:P(A;OICI;FA;;;S-1-5-21-1-2-3-1005)(A;OICI;0x1200a9;;;BU)", false,
+     {"S-1-5-21-1-2-3-1005"}, {"S-1-5-21-1-2-3-1005"}},
+    {"INTERACTIVE with full control", "D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;IU)", false, {"S-1-5-4"},
+     {}},
+    {"owned by Guests, read only", "O:BGD:P(A;OICI;FR;;;WD)", false, {}, {"S-1-5-32-546"}},
+    {"Power Users and another account, SIDs written out",
+     "D:(A;OICI;0x1301bf;;;S-1-5-32-547)(A;;WD;;;S-1-5-21-7-7-7-1010)", false,
+     {"S-1-5-32-547", "S-1-5-21-7-7-7-1010"}, {}},
+    {"the trusted ones",
+     "O:S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464D:PAI(A;;FA;;;S-1-5-80-"
+     "956008885-3418522649-1831038044-1853292631-2271478464)(A;OICIIO;GA;;;CO)(A;OICI;FA;;;S-1-5-"
+     "18)(A;OICI;FA;;;S-1-5-32-544)(A;OICI;FA;;;S-1-5-21-1-2-3-1001)",
+     false, {}, {}},
+    {"read-only rights by letter codes", "D:(A;OICI;FR;;;WD)(A;OICI;FX;;;AU)", false, {}, {}},
+    {"Everyone by SID, generic all", "D:(A;OICI;GA;;;S-1-1-0)", false, {"S-1-1-0"}, {}},
+    {"no access control list", "D:NO_ACCESS_CONTROL", false, {"S-1-1-0"}, {}},
+    {"empty access control list", "D:P", false, {}, {}},
+    // Adding a file (0x2) is enough to plant one; deleting a child (0x40) to swap exiftool.exe.
+    {"add file only", "D:(A;;0x2;;;AU)", false, {"S-1-5-11"}, {}},
+    {"delete child only", "D:(A;;0x40;;;BU)", false, {"S-1-5-32-545"}, {}},
+    {"change permissions only", "D:(A;;WD;;;BU)", false, {"S-1-5-32-545"}, {}},
+    {"take ownership only", "D:(A;;WO;;;BG)", false, {"S-1-5-32-546"}, {}},
+    {"delete the folder itself", "D:(A;;SD;;;AU)", false, {"S-1-5-11"}, {}},
+    {"inherit-only write to files", "D:(A;OIIO;FW;;;BU)", false, {"S-1-5-32-545"}, {}},
+    // Windows takes the entries in order: a right denied first stays denied.
+    {"denied before it is allowed", "D:(D;OICI;FA;;;BU)(A;OICI;FA;;;BU)", false, {}, {}},
+    {"modify denied, full control allowed", "D:(D;OICI;0x1301bf;;;BU)(A;OICI;FA;;;BU)", false,
+     {"S-1-5-32-545"}, {}},
+    {"allowed before it is denied", "D:(A;OICI;FA;;;BU)(D;OICI;FW;;;BU)", false,
+     {"S-1-5-32-545"}, {}},
+    {"denied to Everyone, so to each", "D:(D;OICI;0x1301bf;;;WD)(A;OICI;0x1301bf;;;IU)", false,
+     {}, {}},
+    // Who belongs to Users is not known from the list alone.
+    {"denied to Users, not to an account", "D:(D;OICI;FA;;;BU)(A;OICI;FA;;;S-1-5-21-7-7-7-1010)",
+     false, {"S-1-5-21-7-7-7-1010"}, {}},
+    {"denied on the folder only, files still open", "D:(D;;FA;;;AU)(A;OICI;FA;;;AU)", false,
+     {"S-1-5-11"}, {}},
+    {"audit entries after the list", "D:(A;OICI;FR;;;WD)S:(AU;SAFA;FA;;;WD)", false, {}, {}},
+    {"a file: inherited entries are the folder's",
+     "O:BAD:AI(A;ID;FA;;;BU)(A;;FA;;;S-1-5-21-9-9-9-1)", true, {"S-1-5-21-9-9-9-1"}, {}},
+    {"a file owned by another user", "O:S-1-5-21-9-9-9-1D:AI(A;ID;FA;;;BA)", true, {},
+     {"S-1-5-21-9-9-9-1"}},
+    // What wine makes up from a folder's Unix mode bits, 0755 and 0777.
+    {"wine, not writable by others",
+     "O:S-1-5-21-0-0-0-1000D:(A;OICI;FA;;;SY)(A;OICI;FA;;;S-1-5-21-0-0-0-1000)"
+     "(A;OICI;0x1200a9;;;WD)",
+     false, {}, {}, "S-1-5-21-0-0-0-1000"},
+    {"wine, writable by all",
+     "O:S-1-5-21-0-0-0-1000D:(A;OICI;FA;;;SY)(A;OICI;FA;;;S-1-5-21-0-0-0-1000)"
+     "(A;OICI;0x1301ff;;;WD)",
+     false, {"S-1-1-0"}, {}, "S-1-5-21-0-0-0-1000"},
+};
