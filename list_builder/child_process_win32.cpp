@@ -6,6 +6,7 @@
 #include "child_process.h"
 #include "command_line.h"
 #include "path_text.h"
+#include "stop_signals.h"
 #include "windows_text.h"
 
 namespace {
@@ -81,6 +82,7 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   }
   ChildProcess child;
   child.job_ = job_for(process.hProcess);
+  end_with_run(child.job_);
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   child.process_ = process.hProcess;
@@ -148,5 +150,6 @@ void ChildProcess::finish() {
     WaitForSingleObject(process_, INFINITE);
     close_handle(process_);
   }
+  if (job_ != nullptr) end_with_run(nullptr);
   close_handle(job_);
 }

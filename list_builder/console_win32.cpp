@@ -122,11 +122,14 @@ void console_progress(std::string_view line) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(out, &info)) return;
   const COORD start{0, info.dwCursorPosition.Y};
-  const DWORD width = static_cast<DWORD>(std::max<SHORT>(info.dwSize.X, 1));
   DWORD written;
-  FillConsoleOutputCharacterW(out, L' ', width, start, &written);
+  FillConsoleOutputCharacterW(out, L' ', static_cast<DWORD>(std::max<SHORT>(info.dwSize.X, 1)),
+                              start, &written);
   SetConsoleCursorPosition(out, start);
-  // A line as wide as the buffer would wrap onto the next row, which is not rewritten.
+  // The line fits the window, which may be narrower than the buffer and would hide its end; a
+  // line as wide as the buffer would wrap onto the next row, which is not rewritten.
+  const SHORT window = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+  const DWORD width = static_cast<DWORD>(std::max<SHORT>(std::min(window, info.dwSize.X), 1));
   const std::wstring wide = wide_text(fit_columns(controls_as_question_marks(line), width - 1));
   WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }

@@ -66,8 +66,8 @@ class ExclusiveFile {
   void* handle_ = nullptr;
 #else
   int fd_ = -1;
-  int stop_slot_ = -1;  // removed with the run if it is stopped by a signal
 #endif
+  int stop_slot_ = -1;  // removed with the run if it is stopped
 };
 
 // Removes a regular file that a run left behind, unless a running run holds it; true when it

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "exclusive_file.h"
+#include "long_path.h"
 #include "path_text.h"
+#include "stop_signals.h"
 #include "windows_text.h"
 
 namespace fs = std::filesystem;
@@ -69,17 +71,21 @@ std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& 
   ExclusiveFile file;
   file.path_ = path;
   file.handle_ = handle;
+  file.stop_slot_ = remove_with_run(handle);
   return file;
 }
 
 ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
-    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
+    : path_(std::move(other.path_)),
+      handle_(std::exchange(other.handle_, nullptr)),
+      stop_slot_(std::exchange(other.stop_slot_, -1)) {}
 
 ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
   if (this != &other) {
     close();
     path_ = std::move(other.path_);
     handle_ = std::exchange(other.handle_, nullptr);
+    stop_slot_ = std::exchange(other.stop_slot_, -1);
   }
   return *this;
 }
@@ -89,6 +95,7 @@ ExclusiveFile::~ExclusiveFile() {
 }
 
 void ExclusiveFile::close() {
+  forget_on_stop(std::exchange(stop_slot_, -1));
   if (handle_ != nullptr) CloseHandle(std::exchange(handle_, nullptr));
 }
 
@@ -123,7 +130,9 @@ std::expected<std::size_t, std::string> ExclusiveFile::read_at(std::uint64_t off
 std::expected<void, std::string> ExclusiveFile::rename_to(const fs::path& target, bool replace) {
   // Renamed through the handle this run holds, so that no other run can take the file for a
   // leftover between its writing and its renaming.
-  const std::wstring name = fs::absolute(target).wstring();
+  const std::wstring name = long_path(target).native();
+  // A stop from here on leaves the file: once renamed it may be the list.
+  forget_on_stop(std::exchange(stop_slot_, -1));
   std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
   info->ReplaceIfExists = replace ? TRUE : FALSE;

@@ -43,12 +43,12 @@ void install_once() {
 
 }  // namespace
 
-void end_with_run(int process_group) {
+void end_with_run(StopGroup process_group) {
   install_once();
   child_group = process_group;
 }
 
-int remove_with_run(const char* path) {
+int remove_with_run(StopFile path) {
   install_once();
   for (int slot = 0; slot < static_cast<int>(std::size(files)); ++slot) {
     if (files[slot].load() != nullptr) continue;

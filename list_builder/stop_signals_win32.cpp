@@ -1,0 +1,69 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <iterator>
+#include <mutex>
+
+#include "stop_signals.h"
+
+namespace {
+
+// The console's handler runs on a thread of its own while the program goes on. It takes the lock
+// and never gives it back, as the process ends with it: a file forgotten (to be renamed or
+// closed) or a job closed meanwhile waits, so the handler never acts on a handle that was
+// closed or on a file that became the list.
+CRITICAL_SECTION lock;
+HANDLE job = nullptr;
+HANDLE files[4];
+
+BOOL WINAPI on_stop(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+    return FALSE;
+  EnterCriticalSection(&lock);
+  if (job != nullptr) TerminateJobObject(job, 1);
+  for (HANDLE file : files) {
+    // Removed as the process ends and closes the handle.
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    if (file != nullptr)
+      SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
+  }
+  // The system's own handling then ends the process.
+  return FALSE;
+}
+
+void install_once() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    InitializeCriticalSection(&lock);
+    SetConsoleCtrlHandler(on_stop, TRUE);
+  });
+}
+
+}  // namespace
+
+void end_with_run(StopGroup group) {
+  install_once();
+  EnterCriticalSection(&lock);
+  job = group;
+  LeaveCriticalSection(&lock);
+}
+
+int remove_with_run(StopFile file) {
+  install_once();
+  EnterCriticalSection(&lock);
+  int slot = -1;
+  for (int i = 0; i < static_cast<int>(std::size(files)) && slot < 0; ++i) {
+    if (files[i] != nullptr) continue;
+    files[i] = file;
+    slot = i;
+  }
+  LeaveCriticalSection(&lock);
+  return slot;
+}
+
+void forget_on_stop(int slot) {
+  if (slot < 0) return;
+  EnterCriticalSection(&lock);
+  files[slot] = nullptr;
+  LeaveCriticalSection(&lock);
+}
