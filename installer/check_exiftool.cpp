@@ -42,7 +42,7 @@ bool is_installed(const InstallPlaces& places) {
   const auto parts = package_contents(exiftool_folder(places));
   // An unreadable download is left to `move`, which says what failed.
   return parts && std::ranges::all_of(*parts, [&](const PackagePart& part) {
-           return is_in_place(part, places.exiflocal);
+           return is_in_place(part, exiftool_folder(places), places.exiflocal);
          });
 }
 

@@ -50,16 +50,26 @@ const std::vector<Entry> kUnrenamedPackage = {
     {"exiftool_files", std::nullopt},
     {"exiftool_files/perl532.dll", "MZ perl runtime"},
 };
-// Installed earlier: each file the size of the download's, which is all that is compared.
+// Installed earlier: each file with the download's bytes, or (kInstalledExe) an exiftool.exe
+// standing alone.
 const std::vector<Entry> kInstalledExe = {{"exiftool.exe", "MZ installed earlier, old."}};
-const std::vector<Entry> kInstalledOldExe = {{"exiftool.exe", "MZ installed earlier, 12.40 exe."}};
+const std::vector<Entry> kInstalledOldExe = {{"exiftool.exe", "MZ exiftool 12.40 self-contained"}};
 const std::vector<Entry> kInstalledPackage = {
-    {"exiftool.exe", "MZ installed earlier, old."},
+    {"exiftool.exe", "MZ exiftool 13.10 launcher"},
     {"exiftool_files", std::nullopt},
-    {"exiftool_files/perl532.dll", "installed early"},
+    {"exiftool_files/perl532.dll", "MZ perl runtime"},
     {"exiftool_files/lib", std::nullopt},
     {"exiftool_files/lib/Image", std::nullopt},
-    {"exiftool_files/lib/Image/ExifTool.pm", "installed earlier, too. "},
+    {"exiftool_files/lib/Image/ExifTool.pm", "package Image::ExifTool;"},
+};
+// What a power cut can leave of a copy: files of the download's sizes that hold only zeros.
+const std::vector<Entry> kZeroFilledPackage = {
+    {"exiftool.exe", std::string(26, '\0')},
+    {"exiftool_files", std::nullopt},
+    {"exiftool_files/perl532.dll", std::string(15, '\0')},
+    {"exiftool_files/lib", std::nullopt},
+    {"exiftool_files/lib/Image", std::nullopt},
+    {"exiftool_files/lib/Image/ExifTool.pm", "package Image::ExifTool;"},
 };
 // A copy cut short: the runtime truncated, read-only as the download's is, and no exiftool.exe.
 const std::vector<Entry> kInterruptedCopy = {
@@ -132,6 +142,8 @@ const Case kCases[] = {
      {"exiftool.exe"}},
     {"already installed, package with exiftool_files", kPackage, Target::folder, kInstalledPackage,
      kOpening + kReady, InstallEnd::already_installed, 0, kAllCopied},
+    {"zero-filled files of the right sizes", kPackage, Target::folder, kZeroFilledPackage,
+     kOpening + kCopying + kReady + kWait, InstallEnd::copied, 0, kAllCopied},
     {"already installed, started away from the download",
      {},
      Target::folder,
@@ -294,15 +306,19 @@ class CheckExiftoolTest : public ::testing::Test {
     }
   }
 
-  void expect_copy_of(const fs::path& source, const fs::path& copy) {
+  // A source that was compared with a file of its size first was read, which may have moved its
+  // access time before it was copied: `access_time` false leaves that time unchecked.
+  void expect_copy_of(const fs::path& source, const fs::path& copy, bool access_time = true) {
     // Reading the copy may move its access time, so its times are taken first.
     const struct stat st = stat_of(copy);
     EXPECT_EQ(read_file(copy), read_file(source)) << copy;
     const auto& [atime, mtime] = set_times_.at(source);
     EXPECT_EQ(st.st_mtim.tv_sec, mtime.tv_sec) << copy;
     EXPECT_EQ(st.st_mtim.tv_nsec, mtime.tv_nsec) << copy;
-    EXPECT_EQ(st.st_atim.tv_sec, atime.tv_sec) << copy;
-    EXPECT_EQ(st.st_atim.tv_nsec, atime.tv_nsec) << copy;
+    if (access_time) {
+      EXPECT_EQ(st.st_atim.tv_sec, atime.tv_sec) << copy;
+      EXPECT_EQ(st.st_atim.tv_nsec, atime.tv_nsec) << copy;
+    }
     EXPECT_EQ(st.st_mode & 07777, stat_of(source).st_mode & 07777) << copy;
   }
 
@@ -344,20 +360,21 @@ TEST_F(CheckExiftoolTest, Outcomes) {
     }
     std::ranges::sort(after);
     EXPECT_EQ(after, c.after);
-    // What was there before is kept as it was, unless it was a file of another size than the
+    // What was there before is kept as it was, unless it was a file of other bytes than the
     // download's; everything else is a copy of the download.
     for (const std::string& path : after) {
       const fs::path there = places_.exiflocal / path;
       const Entry* kept = find(c.installed, path);
       const Entry* source = find(c.download, path);
       const bool replaced = kept && kept->content && source && source->content &&
-                            kept->content->size() != source->content->size();
+                            *kept->content != *source->content;
       if (kept && !replaced) {
         if (kept->content) {
           EXPECT_EQ(read_file(there), *kept->content) << path;
         }
       } else if (source->content) {
-        expect_copy_of(places_.cwd / "exiftool" / path, there);
+        const bool compared = kept && kept->content->size() == source->content->size();
+        expect_copy_of(places_.cwd / "exiftool" / path, there, !compared);
       }
     }
   }

@@ -1,6 +1,8 @@
 #include "exiftool_package.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <system_error>
 
 #include "file_copy.h"
@@ -36,11 +38,32 @@ std::expected<std::vector<PackagePart>, std::string> package_contents(const fs::
   return parts;
 }
 
-bool is_in_place(const PackagePart& part, const fs::path& target) {
+namespace {
+
+// Whether two files hold the same bytes; false when either cannot be read to its end.
+bool same_bytes(const fs::path& a, const fs::path& b) {
+  std::ifstream first(a, std::ios::binary);
+  std::ifstream second(b, std::ios::binary);
+  std::array<char, 65536> one, two;
+  while (first && second) {
+    first.read(one.data(), one.size());
+    second.read(two.data(), two.size());
+    if (first.gcount() != second.gcount() ||
+        !std::equal(one.begin(), one.begin() + first.gcount(), two.begin()))
+      return false;
+  }
+  return first.eof() && second.eof();
+}
+
+}  // namespace
+
+bool is_in_place(const PackagePart& part, const fs::path& source, const fs::path& target) {
   std::error_code ec;
   const fs::path there = target / part.relative;
   if (part.is_folder) return fs::is_directory(there, ec);
-  return fs::is_regular_file(there, ec) && fs::file_size(there, ec) == part.size && !ec;
+  // The size first, which costs nothing and tells most copies cut short.
+  return fs::is_regular_file(there, ec) && fs::file_size(there, ec) == part.size && !ec &&
+         same_bytes(source / part.relative, there);
 }
 
 std::expected<void, std::string> copy_missing_parts(const fs::path& source,
@@ -55,8 +78,8 @@ std::expected<void, std::string> copy_missing_parts(const fs::path& source,
       return std::unexpected("Could not look at " + path_text(to) + ": " + ec.message());
     }
     if (status.type() != fs::file_type::not_found) {
-      if (is_in_place(part, target)) continue;
-      // A file of another size, such as one that an earlier copy left short, is copied again.
+      if (is_in_place(part, source, target)) continue;
+      // A file of other bytes, such as one that an earlier copy left short, is copied again.
       const bool stale_file = !part.is_folder && status.type() == fs::file_type::regular;
       if (!stale_file) {
         return std::unexpected("Could not copy ExifTool to " + path_text(to) +

@@ -19,12 +19,14 @@ struct PackagePart {
 std::expected<std::vector<PackagePart>, std::string> package_contents(
     const std::filesystem::path& source);
 
-// Whether `part` already stands in `target` as the same kind of entry, file or folder, a file
-// of the same size as in the download. A copy cut short leaves a shorter file, which is not.
-bool is_in_place(const PackagePart& part, const std::filesystem::path& target);
+// Whether `part` of the package in `source` already stands in `target` as the same kind of
+// entry, file or folder, a file with the very bytes of the download's. A copy cut short, or a
+// file of the right size that a power cut left zero-filled, is not.
+bool is_in_place(const PackagePart& part, const std::filesystem::path& source,
+                 const std::filesystem::path& target);
 
 // Copies into `target` the parts of the package in `source` that it lacks, and replaces each
-// file there whose size differs from the download's; nothing else already there is touched.
+// file there whose bytes differ from the download's; nothing else already there is touched.
 // The error says what failed and where.
 std::expected<void, std::string> copy_missing_parts(const std::filesystem::path& source,
                                                     const std::filesystem::path& target);

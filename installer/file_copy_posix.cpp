@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +19,16 @@ fs::path copy_in_progress(const fs::path& to) {
   return temporary;
 }
 
+bool flush(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
 }  // namespace
 
 std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, const fs::path& to) {
@@ -34,6 +45,9 @@ std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, c
   std::string reason = ec ? ec.message() : "";
   const timespec times[2] = {source.st_atim, source.st_mtim};
   if (!ec && ::utimensat(AT_FDCWD, temporary.c_str(), times, 0) != 0) reason = std::strerror(errno);
+  // Written through to the disk before the rename, so that a power cut cannot leave a file of
+  // the right size that was never filled.
+  if (reason.empty() && !flush(temporary)) reason = std::strerror(errno);
   if (reason.empty()) fs::rename(temporary, to, ec);
   if (reason.empty() && ec) reason = ec.message();
   if (!reason.empty()) {

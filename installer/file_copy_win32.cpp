@@ -52,6 +52,20 @@ bool take_times_and_attributes(const fs::path& copy, const WIN32_FILE_ATTRIBUTE_
                             with_read_only(source.dwFileAttributes & FILE_ATTRIBUTE_READONLY));
 }
 
+// Writes the copy's bytes through to the disk, so that a power cut after the rename cannot
+// leave a file of the right size that was never filled.
+bool flush(const fs::path& copy) {
+  const HANDLE file = CreateFileW(copy.c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool flushed = FlushFileBuffers(file);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  SetLastError(error);
+  return flushed;
+}
+
 // Renames the finished copy over `to`. A read-only file standing there would refuse to be
 // replaced, so it is made writable first, and given its bit back if the rename fails.
 bool put_in_place(const fs::path& copy, const fs::path& to) {
@@ -77,10 +91,21 @@ std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, c
   // What an earlier copy that was cut short left under the temporary name goes first.
   const fs::path temporary = copy_in_progress(to);
   discard(temporary);
-  if (!CopyFileW(from.c_str(), temporary.c_str(), /*bFailIfExists=*/TRUE) ||
-      !take_times_and_attributes(temporary, source) || !put_in_place(temporary, to)) {
+  // Flushed while still writable: the read-only bit comes last.
+  if (!CopyFileW(from.c_str(), temporary.c_str(), /*bFailIfExists=*/TRUE) || !flush(temporary) ||
+      !take_times_and_attributes(temporary, source)) {
     const DWORD error = GetLastError();
     discard(temporary);
+    return std::unexpected(reason_of(error));
+  }
+  if (!put_in_place(temporary, to)) {
+    const DWORD error = GetLastError();
+    discard(temporary);
+    // A program that is running cannot be replaced: Windows refuses, in these words.
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
+      return std::unexpected(reason_of(error) +
+                             ". ExifTool is in use, most likely by a Kestrune that is running: "
+                             "close it and run this Setup again");
     return std::unexpected(reason_of(error));
   }
   return {};
