@@ -1,6 +1,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
+#include <cwctype>
+
 #include "utf16_text.h"
 #include "windows_text.h"
 
@@ -16,13 +19,36 @@ std::string utf8_text(std::wstring_view wide) {
   return utf8_from_utf16(std::u16string(wide.begin(), wide.end())).text;
 }
 
+namespace {
+
+// Some system texts hold inserts ("%1 is not a valid Win32 application") that only the failed
+// call could fill; each is named plainly instead.
+std::wstring without_inserts(std::wstring text) {
+  for (std::size_t at = 0; (at = text.find(L'%', at)) != std::wstring::npos;) {
+    std::size_t end = at + 1;
+    while (end < text.size() && iswdigit(text[end])) ++end;
+    if (end == at + 1) {
+      ++at;
+      continue;
+    }
+    // A format such as "!d!" may follow the number.
+    if (end < text.size() && text[end] == L'!')
+      end = std::min(text.find(L'!', end + 1), text.size() - 1) + 1;
+    text.replace(at, end - at, L"the file");
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string windows_error(std::string_view call, unsigned long error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring reason =
-      length == 0 ? L"Windows error " + std::to_wstring(error) : std::wstring(text, length);
+      length == 0 ? L"Windows error " + std::to_wstring(error)
+                  : without_inserts(std::wstring(text, length));
   LocalFree(text);
   while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
                              reason.back() == L' ' || reason.back() == L'.')) {
