@@ -84,7 +84,12 @@ std::expected<std::vector<std::string>, ReadFailure> run_requests(
   child->close_input();
   std::vector<std::string> lines;
   std::size_t done = 0;
-  while (std::optional<std::string> line = child->read_line()) {
+  // Once every request is done, nothing more is read: a process that ExifTool started and that
+  // outlives it may hold its output open, as wine's desktop process does when the Desktop
+  // folder is missing, and the end of the output would then never come.
+  while (done < requests.size()) {
+    std::optional<std::string> line = child->read_line();
+    if (!line) break;
     if (*line == kDone)
       ++done;
     else
