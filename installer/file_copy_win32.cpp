@@ -102,10 +102,13 @@ std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, c
     const DWORD error = GetLastError();
     discard(temporary);
     // A program that is running cannot be replaced: Windows refuses, in these words.
-    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
-      return std::unexpected(reason_of(error) +
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+      std::string reason = reason_of(error);
+      if (reason.ends_with('.')) reason.pop_back();
+      return std::unexpected(reason +
                              ". ExifTool is in use, most likely by a Kestrune that is running: "
                              "close it and run this Setup again");
+    }
     return std::unexpected(reason_of(error));
   }
   return {};

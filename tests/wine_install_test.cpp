@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <stdexcept>
 
+#include "read_file.h"
 #include "wine_prefix.h"
 
 namespace fs = std::filesystem;
@@ -22,8 +24,9 @@ constexpr std::string_view kSourceMissing =
 
 // What stands at C:\exiftool before the run.
 // `interrupted`: an earlier copy was cut short, leaving the Perl runtime truncated and no
-// exiftool.exe.
-enum class Target { absent, empty_folder, installed, interrupted };
+// exiftool.exe. `zero_filled`: what a power cut can leave, an exiftool.exe of the right size
+// that holds only zeros.
+enum class Target { absent, empty_folder, installed, interrupted, zero_filled };
 
 struct InstallCase {
   const char* what;
@@ -72,6 +75,7 @@ TEST_F(WineInstall, PlacesTheWholePackageOnce) {
       {"already installed", Target::installed, true, "Kestrune is ready!\n", true},
       {"source missing", Target::absent, false, std::string(kSourceMissing), false},
       {"copy cut short", Target::interrupted, true, std::string(kCopied), true},
+      {"zero-filled exiftool.exe", Target::zero_filled, true, std::string(kCopied), true},
   };
   const fs::path runtime = perl_runtime(WINDOWS_EXIFTOOL);
   for (const InstallCase& c : cases) {
@@ -79,8 +83,13 @@ TEST_F(WineInstall, PlacesTheWholePackageOnce) {
     fs::remove_all(target);
     fs::remove_all(source);
     if (c.target == Target::empty_folder) fs::create_directory(target);
-    if (c.target == Target::installed || c.target == Target::interrupted)
+    if (c.target != Target::absent && c.target != Target::empty_folder)
       fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
+    if (c.target == Target::zero_filled) {
+      const std::uintmax_t size = fs::file_size(target / "exiftool.exe");
+      std::ofstream(target / "exiftool.exe", std::ios::binary | std::ios::trunc).close();
+      fs::resize_file(target / "exiftool.exe", size);
+    }
     if (c.target == Target::interrupted) {
       fs::remove(target / "exiftool.exe");
       fs::resize_file(target / runtime, fs::file_size(target / runtime) / 2);
@@ -109,6 +118,7 @@ TEST_F(WineInstall, PlacesTheWholePackageOnce) {
     }
     EXPECT_TRUE(fs::is_directory(target / "exiftool_files" / "lib"));
     EXPECT_EQ(fs::file_size(target / runtime), fs::file_size(source / runtime));
+    EXPECT_EQ(read_file(target / "exiftool.exe"), read_file(source / "exiftool.exe"));
     if (c.target != Target::installed) {
       EXPECT_EQ(fs::last_write_time(target / "exiftool.exe"), source_time);
       EXPECT_FALSE(writable(target / "exiftool.exe"));

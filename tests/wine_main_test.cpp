@@ -256,6 +256,84 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
   fs::rename(kept, installed);
 }
 
+// Past 260 characters the C runtime cannot list a folder, and Windows cuts the space or the dot
+// that ends a name unless the path is in its extended-length form: each clip must be read as
+// itself, however the folder is named.
+TEST_F(WineMain, ReadsEveryNameNtfsHoldsAsItself) {
+  clip("trail.mov", "10:00:00:00", 2000);
+  clip("trail.mov ", "11:00:00:00", 2000);
+  clip("dot.mov.", "12:00:00:00", 2000);
+  std::string deep;
+  for (int level = 1; level <= 6; ++level) {
+    deep += "folder_0" + std::to_string(level) + "_" + std::string(41, 'x') + "/";
+    clip(deep + "clip_" + std::to_string(level) + ".mov", "0" + std::to_string(level) + ":00:00:00",
+         2000);
+  }
+  ASSERT_GT(windows_path(clips_ / deep).size(), 300u);
+  // What the working folder holds must never be taken for the clips.
+  const fs::path download = work_ / "download";
+  fs::create_directories(download);
+  std::ofstream(download / "README.txt") << "not a clip\n";
+  std::string expected = "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n";
+  const auto add = [&](int clip_num, const std::string& name, int hour) {
+    const std::string source = (hour < 10 ? "0" : "") + std::to_string(hour);
+    const std::string record = "0" + std::to_string(clip_num);
+    expected += "\r\n" + event(clip_num, name,
+                               source + ":00:00:00 " + source + ":00:02:00 " + record +
+                                   ":00:00:00 " + record + ":00:02:00");
+  };
+  add(1, "dot.mov.", 12);
+  add(2, "trail.mov", 10);
+  add(3, "trail.mov ", 11);
+  for (int level = 1; level <= 6; ++level)
+    add(3 + level, "clip_" + std::to_string(level) + ".mov", level);
+  const std::string folder = windows_path(clips_);
+  // A long answer too: the way back up from the deepest clip.
+  const std::string up = windows_path(clips_ / deep / "clip_6.mov") + R"(\..\..\..\..\..\..\..)";
+  for (const std::string& answer : {folder, R"(\\?\)" + folder, R"(\\.\)" + folder, up}) {
+    SCOPED_TRACE(answer);
+    fs::remove(list_);
+    ProgramOptions options;
+    options.working_folder = download;
+    ProgramRun result = run(answer + "\nc\n0\nx\n", options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                       std::string(kMenu) + std::string(kEnd)));
+    EXPECT_EQ(read_file(list_), expected);
+  }
+}
+
+// In a terminal, as a person stops it: Ctrl+C at the question about the earlier list, when the
+// run's own files already stand beside it.
+TEST_F(WineMain, CtrlCLeavesTheDesktopAsItWas) {
+  std::ofstream(list_, std::ios::binary) << "an earlier list";
+  ProgramOptions options;
+  options.input = "\x03";
+  options.type_after = "Do you want to continue? y/n";
+  options.timeout = std::chrono::seconds(120);
+  ProgramRun result = prefix_.run_in_terminal({KESTRUNE_MAIN_EXE}, options);
+  EXPECT_NE(result.output.find("Do you want to continue?"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Continuing"), std::string::npos) << result.output;
+  EXPECT_EQ(read_file(list_), "an earlier list");
+  EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()), 1)
+      << "only the earlier list is left on the Desktop";
+}
+
+// Under wine a missing Desktop folder leaves a process holding ExifTool's output open after
+// ExifTool has answered: the answer must be enough, and the run must name the real fault.
+TEST_F(WineMain, AMissingDesktopIsNamedNotExifTool) {
+  fs::remove_all(prefix_.desktop());
+  clip("A.mov", "01:00:00:00", 2000);
+  ProgramOptions options;
+  options.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "60000";
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
+  fs::create_directory(prefix_.desktop());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output.find("cannot run ExifTool"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("Make sure your Desktop folder is there"), std::string::npos)
+      << result.output;
+}
+
 // Wine gives its folder links no tag that Windows would give a junction, but marks them as
 // reparse points, as a junction is marked.
 TEST_F(WineMain, FollowsNoLinkToAFolder) {
