@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "exiftool_package.h"
 #include "console_window.h"
+#include "exiftool_package.h"
 #include "folder_access.h"
 #include "path_text.h"
 

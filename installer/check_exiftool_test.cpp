@@ -366,8 +366,8 @@ TEST_F(CheckExiftoolTest, Outcomes) {
       const fs::path there = places_.exiflocal / path;
       const Entry* kept = find(c.installed, path);
       const Entry* source = find(c.download, path);
-      const bool replaced = kept && kept->content && source && source->content &&
-                            *kept->content != *source->content;
+      const bool replaced =
+          kept && kept->content && source && source->content && *kept->content != *source->content;
       if (kept && !replaced) {
         if (kept->content) {
           EXPECT_EQ(read_file(there), *kept->content) << path;

@@ -49,8 +49,8 @@ std::expected<std::string, std::string> current_user_sid() {
 std::expected<std::string, std::string> security_text(const fs::path& path) {
   constexpr SECURITY_INFORMATION kWanted = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD error = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kWanted, nullptr,
-                                            nullptr, nullptr, nullptr, &descriptor);
+  const DWORD error = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kWanted, nullptr, nullptr,
+                                            nullptr, nullptr, &descriptor);
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::unexpected("");
   if (error != ERROR_SUCCESS) return std::unexpected("GetNamedSecurityInfoW: " + reason_of(error));
   wchar_t* text = nullptr;

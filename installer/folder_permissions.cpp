@@ -169,7 +169,8 @@ std::optional<std::vector<Entry>> dacl_entries(std::string_view sddl) {
     if (dacl.substr(0, open).find(':') != std::string_view::npos) break;
     const std::size_t close = dacl.find(')', open);
     if (close == std::string_view::npos) break;
-    if (auto entry = parse_entry(dacl.substr(open + 1, close - open - 1))) entries.push_back(*entry);
+    if (auto entry = parse_entry(dacl.substr(open + 1, close - open - 1)))
+      entries.push_back(*entry);
     dacl.remove_prefix(close + 1);
   }
   return entries;

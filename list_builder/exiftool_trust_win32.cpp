@@ -41,8 +41,8 @@ std::expected<std::string, std::string> current_user_sid() {
 std::expected<std::string, std::string> security_text(const fs::path& path) {
   constexpr SECURITY_INFORMATION kWanted = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD error = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kWanted, nullptr,
-                                            nullptr, nullptr, nullptr, &descriptor);
+  const DWORD error = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kWanted, nullptr, nullptr,
+                                            nullptr, nullptr, &descriptor);
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::unexpected("");
   if (error != ERROR_SUCCESS) return std::unexpected(windows_error("GetNamedSecurityInfoW", error));
   wchar_t* text = nullptr;
@@ -80,7 +80,8 @@ std::string exiftool_trust_warning(const fs::path& program) {
   for (fs::recursive_directory_iterator it(folder / L"exiftool_files", ec), end; !ec && it != end;
        it.increment(ec))
     check(it->path(), true);
-  if (!error.empty()) return "Kestrune could not check who may change " + shown + ": " + error + ".";
+  if (!error.empty())
+    return "Kestrune could not check who may change " + shown + ": " + error + ".";
   if (found.empty()) return {};
   std::string who;
   if (!found.changers.empty())

@@ -37,7 +37,8 @@ FolderEntries folder_entries(const fs::path& folder) {
     const DWORD attributes = found.dwFileAttributes;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
       entries.files.emplace_back(name);
-    else if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !reparse_tag_is_link(found.dwReserved0))
+    else if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+             !reparse_tag_is_link(found.dwReserved0))
       entries.folders.emplace_back(name);
   } while (FindNextFileW(search, &found));
   const DWORD error = GetLastError();

@@ -10,7 +10,7 @@
 using StopGroup = void*;  // the job object that holds ExifTool
 using StopFile = void*;   // the file's handle, opened with the right to delete it
 #else
-using StopGroup = int;          // ExifTool's process group
+using StopGroup = int;         // ExifTool's process group
 using StopFile = const char*;  // the file's path
 #endif
 

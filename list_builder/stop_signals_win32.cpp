@@ -17,8 +17,7 @@ HANDLE job = nullptr;
 HANDLE files[4];
 
 BOOL WINAPI on_stop(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
-    return FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   EnterCriticalSection(&lock);
   if (job != nullptr) TerminateJobObject(job, 1);
   for (HANDLE file : files) {

@@ -46,9 +46,8 @@ std::string windows_error(std::string_view call, unsigned long error) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring reason =
-      length == 0 ? L"Windows error " + std::to_wstring(error)
-                  : without_inserts(std::wstring(text, length));
+  std::wstring reason = length == 0 ? L"Windows error " + std::to_wstring(error)
+                                    : without_inserts(std::wstring(text, length));
   LocalFree(text);
   while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
                              reason.back() == L' ' || reason.back() == L'.')) {
