@@ -7,12 +7,7 @@
 namespace {
 
 TEST(ExifToolTrust, FindsWhoElseMayChangeOrOwnsIt) {
-  for (const TrustCase& c : kTrustCases) {
-    Untrusted found;
-    find_untrusted(c.sddl, c.user, c.explicit_only, found);
-    EXPECT_EQ(found.changers, c.changers) << c.what;
-    EXPECT_EQ(found.owners, c.owners) << c.what;
-  }
+  expect_trust_cases<Untrusted>(find_untrusted);
 }
 
 TEST(ExifToolTrust, NamesEachOnceAcrossTheFolderAndItsFiles) {
