@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "clip_fixture.h"
-#include "mxf_clips.h"
+#include "camera_clips.h"
 
 namespace fs = std::filesystem;
 

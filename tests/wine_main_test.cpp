@@ -7,7 +7,7 @@
 
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
-#include "mxf_clips.h"
+#include "camera_clips.h"
 #include "read_file.h"
 #include "wine_prefix.h"
 
@@ -100,15 +100,15 @@ TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
                                   "\r\n" + event(4, "C004.mov", times + "4:00:00;00 04:00:09;00"));
 }
 
-TEST_F(WineMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
-  for (const MxfRun& r : mxf_runs()) {
+TEST_F(WineMain, ListsCameraClipsAtTheirRecordedTimecodes) {
+  for (const CameraRun& r : camera_runs()) {
     SCOPED_TRACE(std::string("rate ") + r.rate.letter);
-    make_mxf_folder(r, clips_);
+    make_camera_folder(r, clips_);
     fs::remove(list_);
-    ProgramRun result = run(mxf_answers(r, windows_path(clips_)));
+    ProgramRun result = run(camera_answers(r, windows_path(clips_)));
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, with_crlf(expected_mxf_output(r)));
-    EXPECT_EQ(read_file(list_), expected_mxf_list(r));
+    EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
+    EXPECT_EQ(read_file(list_), expected_camera_list(r));
   }
 }
 
