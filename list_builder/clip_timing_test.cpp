@@ -157,14 +157,14 @@ TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
       // One hour and 1,920 samples: one frame at 25.
       {"a time reference", "25", tags({}, {}, {}, "172801920", "48000"), "01:00:00:01",
        ClipIssue::own_start, StartFrom::time_reference},
-      {"a time reference at 23.98", "23.98", tags({}, {}, {}, "172800000", "48000"),
-       "00:59:56:10", ClipIssue::own_start, StartFrom::time_reference},
+      {"a time reference at 23.98", "23.98", tags({}, {}, {}, "172800000", "48000"), "00:59:56:10",
+       ClipIssue::own_start, StartFrom::time_reference},
       {"no sample rate", "25", tags({}, {}, {}, "172800000", "0"), "00:00:00:00",
        ClipIssue::bad_start, StartFrom::nothing},
-      {"a time reference past a day", "25", tags({}, {}, {}, "4147200000", "48000"),
-       "00:00:00:00", ClipIssue::bad_start, StartFrom::nothing},
-      {"no time reference", "25", tags({}, {}, {}, {}, "48000"), "00:00:00:00",
-       ClipIssue::no_start, StartFrom::nothing},
+      {"a time reference past a day", "25", tags({}, {}, {}, "4147200000", "48000"), "00:00:00:00",
+       ClipIssue::bad_start, StartFrom::nothing},
+      {"no time reference", "25", tags({}, {}, {}, {}, "48000"), "00:00:00:00", ClipIssue::no_start,
+       StartFrom::nothing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

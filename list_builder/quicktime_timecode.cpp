@@ -292,8 +292,9 @@ std::expected<TrackStart, std::string> timecode_track_start(const ClipBytes& cli
   auto start = timecode_format(w, *entry);
   if (!start) return std::unexpected(start.error());
   if (sample->offset > clip.size || clip.size - sample->offset < 4)
-    return std::unexpected("its first timecode sample lies past the end of the file: the file "
-                           "may be cut short");
+    return std::unexpected(
+        "its first timecode sample lies past the end of the file: the file "
+        "may be cut short");
   auto frame = word_at(w, {sample->offset, clip.size}, sample->offset);
   if (!frame) return std::unexpected(frame.error());
   start->frame_number = *frame;

@@ -34,5 +34,4 @@ std::expected<TrackStart, std::string> timecode_track_start(const ClipBytes& cli
 
 // Opens the file for reading only, letting others read and write it meanwhile, and reads the
 // start of its timecode track.
-std::expected<TrackStart, std::string> read_timecode_track_start(
-    const std::filesystem::path& file);
+std::expected<TrackStart, std::string> read_timecode_track_start(const std::filesystem::path& file);

@@ -12,7 +12,8 @@ std::expected<TrackStart, std::string> read_timecode_track_start(
   // O_NONBLOCK: what stands at the path now may be a FIFO put there after ExifTool read it;
   // opening it must not wait for a writer.
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::unexpected(std::string("it could not be opened: ") + std::strerror(errno));
+  if (fd < 0)
+    return std::unexpected(std::string("it could not be opened: ") + std::strerror(errno));
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);

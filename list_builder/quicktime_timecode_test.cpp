@@ -135,11 +135,10 @@ std::string track(const TestTrack& t, std::uint64_t sample_offset) {
   // Flags 0, time scale 25, frame duration 1, 25 frames a second.
   const std::string tmcd = box("tmcd", be(0, 6) + be(1, 2) + be(0, 4) + be(0, 4) + be(25, 4) +
                                            be(1, 4) + be(25, 1) + be(0, 1));
-  const std::string stbl =
-      box("stsd", be(0, 4) + be(1, 4) + tmcd) + box("stsc", be(0, 4) + be(1, 4) + be(1, 4) +
-                                                                  be(1, 4) + be(1, 4)) +
-      (t.co64 ? box("co64", be(0, 4) + be(1, 4) + be(sample_offset, 8))
-              : box("stco", be(0, 4) + be(1, 4) + be(sample_offset, 4)));
+  const std::string stbl = box("stsd", be(0, 4) + be(1, 4) + tmcd) +
+                           box("stsc", be(0, 4) + be(1, 4) + be(1, 4) + be(1, 4) + be(1, 4)) +
+                           (t.co64 ? box("co64", be(0, 4) + be(1, 4) + be(sample_offset, 8))
+                                   : box("stco", be(0, 4) + be(1, 4) + be(sample_offset, 4)));
   return box("trak", box("tkhd", tkhd) + (refs.empty() ? "" : box("tref", box("tmcd", refs))) +
                          box("mdia", box("hdlr", be(0, 8) + t.handler + be(0, 12)) +
                                          box("minf", box("stbl", stbl))));

@@ -44,17 +44,17 @@ std::expected<TrackStart, std::string> read_timecode_track_start(
   // card may still be recorded to) and rename it. A link is opened itself, not what it leads
   // to, so that a link the walk would not follow is refused rather than read through.
   const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     return std::unexpected("it could not be opened (" +
                            windows_error("CreateFileW", GetLastError()) + ")");
   std::expected<TrackStart, std::string> start;
   if (auto size = plain_file_size(handle))
-    start = timecode_track_start(
-        {*size, [handle](std::uint64_t offset, std::span<std::uint8_t> into) {
-           return read_at(handle, offset, into);
-         }});
+    start =
+        timecode_track_start({*size, [handle](std::uint64_t offset, std::span<std::uint8_t> into) {
+                                return read_at(handle, offset, into);
+                              }});
   else
     start = std::unexpected(size.error());
   CloseHandle(handle);

@@ -24,8 +24,8 @@ struct WalkSummary {
   std::int64_t clips = 0;
   std::int64_t unread_files = 0;
   std::int64_t unread_folders = 0;
-  std::int64_t mxf_starts = 0;    // clips timed from their MXF files
-  std::int64_t track_starts = 0;  // from their timecode tracks
+  std::int64_t mxf_starts = 0;             // clips timed from their MXF files
+  std::int64_t track_starts = 0;           // from their timecode tracks
   std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;

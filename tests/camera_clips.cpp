@@ -96,8 +96,8 @@ std::vector<CameraRun> camera_runs() {
   // Its XMP start timecode, read as a label at the chosen rate, wins over its track's.
   const CameraClip xmp{"xmp_and_track.mov", k25, "10:00:00:00", 25};
   const CameraClip cut{"truncated.mov", k25, "", 25};
-  // 28,800,000 samples at 8 kHz; ExifTool takes its length from the file's size.
-  const CameraClip bwf{"bwf.wav", k8000, "01:00:00:00", 2654};
+  // 28,800,000 samples after midnight at 8 kHz, then 3840 samples in a file of 4494 bytes.
+  const CameraClip bwf{"bwf.wav", k8000, "01:00:00:00", 3840, "", 4494};
   const std::string one_track =
       "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
       "starts.\n";
@@ -153,7 +153,7 @@ std::string event(int clip_num, const std::string& name, const std::string& time
 
 }  // namespace
 
-std::string expected_camera_list(const CameraRun& run) {
+std::string expected_camera_list(const CameraRun& run, bool windows_exiftool) {
   const TestRate& rate = run.rate;
   std::string list = std::string("\r\nTITLE:   ") + kTitle +
                      "\r\nFCM: " + (rate.drop ? "DROP FRAME" : "NON-DROP FRAME") + "\r\n\r\n";
@@ -166,9 +166,12 @@ std::string expected_camera_list(const CameraRun& run) {
   int clip_num = 1;
   for (const CameraClip& clip : run.clips) {
     ++clip_num;
-    list += "\r\n" +
-            event(clip_num, clip.name,
-                  expected_times(clip.rate, clip.label, clip.frames, rate, kHandles, clip_num));
+    list +=
+        "\r\n" + event(clip_num, clip.name,
+                       expected_times(clip.rate, clip.label,
+                                      clip.frames_by_size && !windows_exiftool ? clip.frames_by_size
+                                                                               : clip.frames,
+                                      rate, kHandles, clip_num));
   }
   return list;
 }

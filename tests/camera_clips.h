@@ -22,6 +22,9 @@ struct CameraClip {
   std::int64_t frames;
   // Made at test time past 4 GiB from the QuickTime clip of this name (large_clip.h).
   std::string large_from = "";
+  // The length Debian's ExifTool 12.57 gives where it differs: it takes a WAV file's from the
+  // file's size, header included, where the Windows ExifTool 13.59 counts its samples.
+  std::int64_t frames_by_size = 0;
 };
 
 // A run over a folder of camera clips and, first in it, one XMP-stamped clip, at a rate: what
@@ -45,7 +48,7 @@ std::string camera_answers(const CameraRun& run, const std::string& folder);
 // counting labels one frame at a time and by turning frames into real time and back with whole
 // numbers.
 std::string expected_camera_output(const CameraRun& run);
-std::string expected_camera_list(const CameraRun& run);
+std::string expected_camera_list(const CameraRun& run, bool windows_exiftool);
 
 // The folders of MXF clips and of QuickTime, MP4 and Broadcast WAV clips.
 std::filesystem::path mxf_folder();

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
+#include "camera_clips.h"
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
-#include "camera_clips.h"
 #include "read_file.h"
 #include "run_program.h"
 
@@ -102,7 +102,7 @@ TEST_F(KestruneMain, ListsCameraClipsAtTheirRecordedTimecodes) {
     ProgramRun result = run(camera_answers(r, clips_.string()));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, expected_camera_output(r));
-    EXPECT_EQ(read_file(list_), expected_camera_list(r));
+    EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
   }
 }
 
