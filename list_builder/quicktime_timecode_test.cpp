@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "box_bytes.h"
 #include "camera_clips.h"
 #include "large_clip.h"
 
@@ -109,16 +110,6 @@ TEST(QuicktimeTimecode, EveryCutOfAFixtureStaysInsideIt) {
 }
 
 // Movies built box by box, for what ffmpeg does not write.
-std::string be(std::uint64_t n, int width) {
-  std::string bytes(width, '\0');
-  for (int i = width - 1; i >= 0; --i, n >>= 8) bytes[i] = static_cast<char>(n & 0xff);
-  return bytes;
-}
-
-std::string box(const std::string& type, const std::string& body) {
-  return be(8 + body.size(), 4) + type + body;
-}
-
 struct TestTrack {
   std::uint32_t id;
   std::string handler;
@@ -128,20 +119,31 @@ struct TestTrack {
 };
 
 std::string track(const TestTrack& t, std::uint64_t sample_offset) {
-  const std::string tkhd = t.version_1 ? be(1, 1) + be(0, 3) + be(0, 16) + be(t.id, 4)
-                                       : be(0, 4) + be(0, 8) + be(t.id, 4);
+  const std::string tkhd =
+      t.version_1 ? big_endian_bytes(1, 1) + big_endian_bytes(0, 3) + big_endian_bytes(0, 16) +
+                        big_endian_bytes(t.id, 4)
+                  : big_endian_bytes(0, 4) + big_endian_bytes(0, 8) + big_endian_bytes(t.id, 4);
   std::string refs;
-  for (std::uint32_t id : t.timecode_refs) refs += be(id, 4);
+  for (std::uint32_t id : t.timecode_refs) refs += big_endian_bytes(id, 4);
   // Flags 0, time scale 25, frame duration 1, 25 frames a second.
-  const std::string tmcd = box("tmcd", be(0, 6) + be(1, 2) + be(0, 4) + be(0, 4) + be(25, 4) +
-                                           be(1, 4) + be(25, 1) + be(0, 1));
-  const std::string stbl = box("stsd", be(0, 4) + be(1, 4) + tmcd) +
-                           box("stsc", be(0, 4) + be(1, 4) + be(1, 4) + be(1, 4) + be(1, 4)) +
-                           (t.co64 ? box("co64", be(0, 4) + be(1, 4) + be(sample_offset, 8))
-                                   : box("stco", be(0, 4) + be(1, 4) + be(sample_offset, 4)));
-  return box("trak", box("tkhd", tkhd) + (refs.empty() ? "" : box("tref", box("tmcd", refs))) +
-                         box("mdia", box("hdlr", be(0, 8) + t.handler + be(0, 12)) +
-                                         box("minf", box("stbl", stbl))));
+  const std::string tmcd = box_bytes("tmcd", big_endian_bytes(0, 6) + big_endian_bytes(1, 2) +
+                                                 big_endian_bytes(0, 4) + big_endian_bytes(0, 4) +
+                                                 big_endian_bytes(25, 4) + big_endian_bytes(1, 4) +
+                                                 big_endian_bytes(25, 1) + big_endian_bytes(0, 1));
+  const std::string stbl =
+      box_bytes("stsd", big_endian_bytes(0, 4) + big_endian_bytes(1, 4) + tmcd) +
+      box_bytes("stsc", big_endian_bytes(0, 4) + big_endian_bytes(1, 4) + big_endian_bytes(1, 4) +
+                            big_endian_bytes(1, 4) + big_endian_bytes(1, 4)) +
+      (t.co64 ? box_bytes("co64", big_endian_bytes(0, 4) + big_endian_bytes(1, 4) +
+                                      big_endian_bytes(sample_offset, 8))
+              : box_bytes("stco", big_endian_bytes(0, 4) + big_endian_bytes(1, 4) +
+                                      big_endian_bytes(sample_offset, 4)));
+  return box_bytes("trak",
+                   box_bytes("tkhd", tkhd) +
+                       (refs.empty() ? "" : box_bytes("tref", box_bytes("tmcd", refs))) +
+                       box_bytes("mdia", box_bytes("hdlr", big_endian_bytes(0, 8) + t.handler +
+                                                               big_endian_bytes(0, 12)) +
+                                             box_bytes("minf", box_bytes("stbl", stbl))));
 }
 
 // A movie box at the front, then each track's one sample: the frame number 1000 + its id.
@@ -154,11 +156,12 @@ std::string movie(const std::vector<TestTrack>& tracks, bool large_size = false)
   std::string samples;
   for (const TestTrack& t : tracks) {
     moov_body += track(t, sample + samples.size());
-    samples += be(1000 + t.id, 4);
+    samples += big_endian_bytes(1000 + t.id, 4);
   }
-  const std::string moov = large_size ? be(1, 4) + "moov" + be(16 + moov_body.size(), 8) + moov_body
-                                      : box("moov", moov_body);
-  return box("free", "") + moov + box("mdat", samples);
+  const std::string moov = large_size ? big_endian_bytes(1, 4) + "moov" +
+                                            big_endian_bytes(16 + moov_body.size(), 8) + moov_body
+                                      : box_bytes("moov", moov_body);
+  return box_bytes("free", "") + moov + box_bytes("mdat", samples);
 }
 
 TEST(QuicktimeTimecode, TakesTheTrackTheVideoNamesElseTheFirst) {
@@ -187,16 +190,16 @@ TEST(QuicktimeTimecode, TakesTheTrackTheVideoNamesElseTheFirst) {
 }
 
 TEST(QuicktimeTimecode, RefusesHostileBoxes) {
-  std::string deep = box("stbl", "");
-  for (int i = 0; i < 200; ++i) deep = box("mdia", deep);
+  std::string deep = box_bytes("stbl", "");
+  for (int i = 0; i < 200; ++i) deep = box_bytes("mdia", deep);
   std::string many;
-  for (int i = 0; i < 30000; ++i) many += box("free", "");
+  for (int i = 0; i < 30000; ++i) many += box_bytes("free", "");
   const std::string ok = movie({{1, "tmcd"}});
   std::string huge_stsd = ok;
-  huge_stsd.replace(huge_stsd.find("stsd") + 8, 4, be(0xffffffff, 4));
-  huge_stsd.replace(huge_stsd.find("stsc") + 20, 4, be(7, 4));
+  huge_stsd.replace(huge_stsd.find("stsd") + 8, 4, big_endian_bytes(0xffffffff, 4));
+  huge_stsd.replace(huge_stsd.find("stsc") + 20, 4, big_endian_bytes(7, 4));
   std::string huge_box = ok;
-  huge_box.replace(huge_box.find("trak") - 4, 4, be(0xfffffff0, 4));
+  huge_box.replace(huge_box.find("trak") - 4, 4, big_endian_bytes(0xfffffff0, 4));
   struct Case {
     const char* what;
     std::string bytes;
@@ -205,9 +208,9 @@ TEST(QuicktimeTimecode, RefusesHostileBoxes) {
       {"empty", "", "it has no movie box"},
       {"a cut header", std::string(3, '\0'), "it is no QuickTime or MP4 file"},
       {"no timecode track", movie({{1, "vide"}}), "it has no timecode track"},
-      {"nested without end", box("moov", box("trak", deep)),
+      {"nested without end", box_bytes("moov", box_bytes("trak", deep)),
        "its boxes lie too deep inside each other"},
-      {"endless boxes", box("moov", many), "it holds too many boxes"},
+      {"endless boxes", box_bytes("moov", many), "it holds too many boxes"},
       {"a sample description far past the table", huge_stsd,
        "its timecode track names a sample description it does not have"},
       {"a box larger than the file", huge_box,

@@ -5,22 +5,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "box_bytes.h"
+
 namespace {
 
 std::uint64_t get(const std::string& bytes, std::size_t at, int width) {
   std::uint64_t n = 0;
   for (int i = 0; i < width; ++i) n = n << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
   return n;
-}
-
-std::string put(std::uint64_t n, int width) {
-  std::string bytes(width, '\0');
-  for (int i = width - 1; i >= 0; --i, n >>= 8) bytes[i] = static_cast<char>(n & 0xff);
-  return bytes;
-}
-
-std::string box(const std::string& type, const std::string& body) {
-  return put(8 + body.size(), 4) + type + body;
 }
 
 // The boxes of `bytes` from `begin` to `end`, rewritten: the containers on the way to the
@@ -33,13 +25,13 @@ std::string rewrite(const std::string& bytes, std::size_t begin, std::size_t end
     const std::string type = bytes.substr(at + 4, 4);
     if (size < 8 || at + size > end) throw std::runtime_error("unexpected box size in a fixture");
     if (type == "moov" || type == "trak" || type == "mdia" || type == "minf" || type == "stbl") {
-      out += box(type, rewrite(bytes, at + 8, at + size, shift));
+      out += box_bytes(type, rewrite(bytes, at + 8, at + size, shift));
     } else if (type == "stco") {
       const std::uint64_t count = get(bytes, at + 12, 4);
       std::string body = bytes.substr(at + 8, 8);
       for (std::uint64_t i = 0; i < count; ++i)
-        body += put(get(bytes, at + 16 + 4 * i, 4) + shift, 8);
-      out += box("co64", body);
+        body += big_endian_bytes(get(bytes, at + 16 + 4 * i, 4) + shift, 8);
+      out += box_bytes("co64", body);
     } else {
       out += bytes.substr(at, size);
     }
@@ -62,7 +54,7 @@ void write_large_clip(const std::filesystem::path& from, const std::filesystem::
     if (type == "mdat") {
       // A 64-bit size: 16 bytes of header where there were 8, then the hole.
       const std::uint64_t body = size - 8;
-      out << put(1, 4) << "mdat" << put(16 + kLargeClipGap + body, 8);
+      out << big_endian_bytes(1, 4) << "mdat" << big_endian_bytes(16 + kLargeClipGap + body, 8);
       out.seekp(static_cast<std::streamoff>(kLargeClipGap), std::ios::cur);
       out.write(bytes.data() + at + 8, static_cast<std::streamsize>(body));
       shift = 8 + kLargeClipGap;
