@@ -208,7 +208,9 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
   ClipTags tags = clip_tags(*reply);
   if (wants_track_start(tags, *run.rate)) tags.track_start = track_start_seconds(file.path);
   ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
-  std::string start = tags.start ? *tags.start : tags.mxf_start.value_or("");
+  // The start timecode's text, for a word about it when it cannot be read.
+  std::string start =
+      tags.start.value_or(tags.mxf_start.value_or(tags.time_reference.value_or("")));
   tell(clip_notice(timing, shown, start, run.handles_answer));
   if (!timing.times) return false;
   ++summary.clips;
