@@ -134,8 +134,11 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
     timing.issue = ClipIssue::too_short;
     return timing;
   }
-  // "0" and the clip number make the hour: 01 for clip 1, 012 (hour 12) for clip 12.
-  Timecode recTCIN = *timecode_from_text(rate, "0" + std::to_string(clip_num) + ":00:00:00");
+  // "0" and the clip number make the hour: 01 for clip 1, 012 (hour 12) for clip 12. Appended
+  // rather than joined with +, which g++ 12 at -O3 warns of wrongly (-Wrestrict).
+  std::string hour = "0";
+  hour += std::to_string(clip_num);
+  Timecode recTCIN = *timecode_from_text(rate, hour + ":00:00:00");
   Timecode recTCOUT = (recTCIN + *duration) - ((handles * 2) - 1);
   timing.times = EventTimes{newStartTC, newEndTC, recTCIN, recTCOUT};
   return timing;

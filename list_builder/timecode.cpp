@@ -151,8 +151,11 @@ std::expected<Timecode, std::string> timecode_from_text(const FrameRate& rate,
     value = from_label(rate, fields);
   else if (fields.size() == 3 && text.find(';') == std::string_view::npos)
     value = from_seconds(rate, fields[0], fields[1], fields[2]);
-  if (!value) return std::unexpected("\"" + std::string(text) + "\" is not a timecode");
-  return *value;
+  if (value) return *value;
+  // Appended rather than joined with +, which g++ 12 at -O3 warns of wrongly (-Wrestrict).
+  std::string error = "\"";
+  error += text;
+  return std::unexpected(error + "\" is not a timecode");
 }
 
 std::string timecode_text(Timecode value) {
