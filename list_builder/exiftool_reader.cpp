@@ -133,11 +133,12 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
     const std::filesystem::path& file) {
   // -n gives numbers rather than their printed forms ("10.01" rather than "10.01 s"); -args
-  // prints "-Tag=value" and no line at all for a tag the file lacks.
+  // prints "-Tag=value" and no line at all for a tag the file lacks. Without LargeFileSupport
+  // some ExifTool versions stop at a QuickTime box past 4 GiB and give no duration.
   std::string name = exiftool_arg_line(path_text(file));
   std::vector<std::string> texts;
   for (const std::vector<std::string>& request : requests) {
-    std::string text = std::string(kNameCharset) + "-n\n-args\n";
+    std::string text = std::string(kNameCharset) + "-n\n-args\n-api\nLargeFileSupport=1\n";
     for (const std::string& arg : request) text += arg + "\n";
     texts.push_back(text + name);
   }
