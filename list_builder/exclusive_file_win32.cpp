@@ -28,7 +28,7 @@ std::uint64_t as_number(FILETIME time) {
 }  // namespace
 
 std::expected<EntryKind, std::string> entry_kind(const fs::path& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(long_path(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return EntryKind::none;
@@ -42,7 +42,8 @@ std::expected<EntryKind, std::string> entry_kind(const fs::path& path) {
 
 std::optional<FileStamp> file_stamp(const fs::path& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExW(long_path(path).c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
   if (data.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
     return std::nullopt;
   // A file renamed into place keeps its own creation time, which tells it from the one before.
@@ -58,8 +59,8 @@ std::uint64_t process_number() {
 std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& path) {
   // CREATE_NEW never opens what is there, a link included. Others may read the file but not
   // delete it while this run holds it, which is what tells a running run's file from a leftover.
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
-                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(long_path(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     auto kind = entry_kind(path);
@@ -161,5 +162,5 @@ void ExclusiveFile::remove() {
 bool remove_if_abandoned(const fs::path& path) {
   auto kind = entry_kind(path);
   // A running run holds its file without sharing its deletion, so DeleteFileW fails on it.
-  return kind && *kind == EntryKind::regular && DeleteFileW(path.c_str());
+  return kind && *kind == EntryKind::regular && DeleteFileW(long_path(path).c_str());
 }
