@@ -60,7 +60,8 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
 std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary) {
   std::vector<std::string> lines;
   if (summary.mxf_starts > 0) lines.push_back(mxf_summary(summary.mxf_starts));
-  if (summary.clips == 0)
+  // Files of which none could be read end the run instead (no_clip_read_line).
+  if (summary.files == 0)
     lines.push_back("No clips were found in " + in_quotes(folder) + ", so the list has no events.");
   if (summary.clips >= kFirstWrappedClip)
     lines.push_back("The list has " + std::to_string(summary.clips) +
@@ -85,4 +86,13 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
     lines.push_back("Left out for errors: " + unread +
                     " that Kestrune could not read, named above. The list lacks their clips.");
   return lines;
+}
+
+std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary) {
+  return "Kestrune could not read " +
+         (summary.files == 1 ? std::string("the one file")
+                             : "any of the " + count_of(summary.files, "file")) +
+         " in " + in_quotes(folder) +
+         " as a clip, so it made no list and an earlier list is as it was. Check the files named "
+         "above, then run Kestrune again.";
 }
