@@ -53,6 +53,7 @@ class ChildProcess {
   bool past_deadline() const { return deadline_ && std::chrono::steady_clock::now() >= *deadline_; }
 
   std::string buffer_;
+  std::size_t taken_ = 0;  // the lines at the start of buffer_ that were already given
   std::size_t output_read_ = 0;
   std::size_t output_cap_ = SIZE_MAX;
   bool over_cap_ = false;

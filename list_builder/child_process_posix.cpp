@@ -92,6 +92,7 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : buffer_(std::move(other.buffer_)),
+      taken_(other.taken_),
       output_read_(other.output_read_),
       output_cap_(other.output_cap_),
       over_cap_(other.over_cap_),

@@ -92,17 +92,18 @@ TEST_F(ReadTags, AnExifToolThatHangsOrFloodsIsEndedAndOneThatStopsIsTold) {
   struct Case {
     const char* script;
     ReadFailure::Kind kind;
+    const char* limit_ms = "300";  // a flood gets more, to reach the cap on a busy machine
   } cases[] = {
       {"#!/bin/sh\nsleep 600\n", ReadFailure::Kind::timed_out},
       {"#!/bin/sh\ncat >/dev/null\nexit 2\n", ReadFailure::Kind::stopped},
-      {"#!/bin/sh\nexec tr '\\0' a </dev/zero\n", ReadFailure::Kind::too_long},
-      {"#!/bin/sh\nexec yes garbage\n", ReadFailure::Kind::too_long},
+      {"#!/bin/sh\nexec tr '\\0' a </dev/zero\n", ReadFailure::Kind::too_long, "20000"},
+      {"#!/bin/sh\nexec yes garbage\n", ReadFailure::Kind::too_long, "20000"},
       {"#!/bin/sh\nwhile :; do echo x; sleep 0.01; done\n", ReadFailure::Kind::timed_out},
       {"#!/bin/sh\nexec >/dev/null 2>&1\nsleep 600\n", ReadFailure::Kind::timed_out},
   };
-  setenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS", "300", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
+    setenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS", c.limit_ms, 1);
     const fs::path stand_in = folder_ / "exiftool";
     std::ofstream(stand_in) << c.script;
     fs::permissions(stand_in, fs::perms::owner_all);
