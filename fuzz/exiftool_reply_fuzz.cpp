@@ -62,11 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ClipTags tags = clip_tags(reply);
   fuzz_check(printed_for(reply, "StartTimecodeTimeValue", tags.start) &&
                  printed_for(reply, "Duration", tags.duration) &&
-                 printed_for(reply, "StartTimecode", tags.mxf_start),
+                 printed_for(reply, "StartTimecode", tags.mxf_start) &&
+                 printed_for(reply, "TimeReference", tags.time_reference) &&
+                 printed_for(reply, "SampleRate", tags.sample_rate),
              "each value is one that ExifTool printed for its tag");
 
   const FrameRate& rate = fuzz_rate(static_cast<std::uint8_t>(size));
   Timecode handles = *make_handles(rate, "12");
+  if (wants_track_start(tags, rate)) tags.track_start = Seconds{size, 25};
   ClipTiming timing = clip_times(tags, rate, handles, 1);
   if (timing.times)
     fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number,

@@ -16,14 +16,28 @@ bool is_mxf_start(const TagLine& line) {
   return line.tag == "StartTimecode" && !line.groups.empty() && line.groups[0] == "MXF";
 }
 
+// ExifTool names each track's handler; a timecode track's is "tmcd". -G0 says the file is
+// QuickTime-based (MOV and MP4 alike).
+bool is_timecode_track(const TagLine& line) {
+  return line.tag == "HandlerType" && line.value == "tmcd" && !line.groups.empty() &&
+         line.groups[0] == "QuickTime";
+}
+
+bool in_riff(const TagLine& line, std::string_view tag) {
+  return line.tag == tag && !line.groups.empty() && line.groups[0] == "RIFF";
+}
+
 }  // namespace
 
 const std::vector<std::vector<std::string>>& clip_tag_requests() {
   // "All:" asks for every copy of the MXF start timecode rather than the one ExifTool would
   // pick, the last in the file; it also brings other formats' tags of that name, which -G0
   // tells apart. The group names change only how the XMP tag is printed, not which is read.
+  // Every track's handler tells whether there is a timecode track; a Broadcast WAV file gives
+  // its start as a time reference in samples at its sample rate.
   static const std::vector<std::vector<std::string>> requests{
-      {"-G0:5", "-StartTimecodeTimeValue", "-All:StartTimecode"},
+      {"-G0:5", "-StartTimecodeTimeValue", "-All:StartTimecode", "-All:HandlerType",
+       "-RIFF:TimeReference", "-RIFF:SampleRate"},
       {"-Duration"},
   };
   return requests;
@@ -35,6 +49,9 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
   for (const TagLine& line : reply) {
     if (line.tag == "StartTimecodeTimeValue") tags.start = line.value;
     if (line.tag == "Duration") tags.duration = line.value;
+    if (is_timecode_track(line)) tags.timecode_track = true;
+    if (in_riff(line, "TimeReference") && !tags.time_reference) tags.time_reference = line.value;
+    if (in_riff(line, "SampleRate") && !tags.sample_rate) tags.sample_rate = line.value;
     if (is_mxf_start(line) && (mxf == nullptr || (!in_file_package(*mxf) && in_file_package(line))))
       mxf = &line;
   }

@@ -4,8 +4,9 @@
 
 #include <filesystem>
 
+#include "camera_clips.h"
 #include "clip_fixture.h"
-#include "mxf_clips.h"
+#include "large_clip.h"
 
 namespace fs = std::filesystem;
 
@@ -57,11 +58,62 @@ TEST(ClipTags, TakesTheFilePackagesStartTimecodeWhereverItStands) {
   }
 }
 
+TEST(ClipTags, TellsATimecodeTrackAndABroadcastWavStart) {
+  const std::vector<std::string> track = {"QuickTime", "MOV-Movie-Track-Media-Handler"};
+  struct Case {
+    const char* what;
+    std::vector<TagLine> reply;
+    bool timecode_track;
+    std::optional<std::string> time_reference, sample_rate;
+  } cases[] = {
+      {"a timecode track among others",
+       {{track, "HandlerType", "vide"},
+        {track, "HandlerType", "tmcd"},
+        {track, "HandlerType", "url"}},
+       true,
+       std::nullopt,
+       std::nullopt},
+      {"no timecode track", {{track, "HandlerType", "vide"}}, false, std::nullopt, std::nullopt},
+      {"another format's handler",
+       {{{"MXF"}, "HandlerType", "tmcd"}},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {"a Broadcast WAV file",
+       {{{"RIFF", "RIFF-BroadcastExtension"}, "TimeReference", "172800000"},
+        {{"RIFF", "RIFF-AudioFormat"}, "SampleRate", "48000"}},
+       false,
+       "172800000",
+       "48000"},
+      {"a QuickTime sound track's rate",
+       {{{"QuickTime"}, "SampleRate", "48000"}},
+       false,
+       std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClipTags tags = clip_tags(c.reply);
+    EXPECT_EQ(tags.timecode_track, c.timecode_track);
+    EXPECT_EQ(tags.time_reference, c.time_reference);
+    EXPECT_EQ(tags.sample_rate, c.sample_rate);
+  }
+}
+
 // What the requests bring back from ExifTool for real files.
-TEST(ClipTags, OneRunReadsBothStartTimecodesAndTheLength) {
+TEST(ClipTags, OneRunReadsEveryStartAndTheLength) {
   fs::path folder = fs::temp_directory_path() / ("kestrune_clip_tags_" + std::to_string(getpid()));
   fs::create_directories(folder);
   write_clip(folder / "stamped.mov", 1000, 2000, "01:00:00:00");
+  // Past 4 GiB, which ExifTool 12.57 reads only with large-file support.
+  write_large_clip(quicktime_folder() / "tc_25.mov", folder / "big.mov");
+  auto with = [](ClipTags tags, bool track, std::optional<std::string> reference = std::nullopt,
+                 std::optional<std::string> sample_rate = std::nullopt) {
+    tags.timecode_track = track;
+    tags.time_reference = reference;
+    tags.sample_rate = sample_rate;
+    return tags;
+  };
   struct Case {
     fs::path file;
     ClipTags tags;
@@ -70,6 +122,11 @@ TEST(ClipTags, OneRunReadsBothStartTimecodesAndTheLength) {
       {mxf_folder() / "two_timecodes.mxf", {std::nullopt, "1", "36000"}},
       {mxf_folder() / "no_timecode.mxf", {std::nullopt, "1", std::nullopt}},
       {folder / "stamped.mov", {"01:00:00:00", "2", std::nullopt}},
+      {quicktime_folder() / "tc_2997df.mp4", with({std::nullopt, "1.001", std::nullopt}, true)},
+      {quicktime_folder() / "xmp_and_track.mov", with({"10:00:00:00", "1", std::nullopt}, true)},
+      {folder / "big.mov", with({std::nullopt, "1", std::nullopt}, true)},
+      {quicktime_folder() / "bwf.wav",
+       with({std::nullopt, "0.56175", std::nullopt}, false, "28800000", "8000")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
@@ -79,6 +136,9 @@ TEST(ClipTags, OneRunReadsBothStartTimecodesAndTheLength) {
     EXPECT_EQ(tags.start, c.tags.start);
     EXPECT_EQ(tags.duration, c.tags.duration);
     EXPECT_EQ(tags.mxf_start, c.tags.mxf_start);
+    EXPECT_EQ(tags.timecode_track, c.tags.timecode_track);
+    EXPECT_EQ(tags.time_reference, c.tags.time_reference);
+    EXPECT_EQ(tags.sample_rate, c.tags.sample_rate);
   }
   fs::remove_all(folder);
 }

@@ -20,21 +20,43 @@ struct EventTimes {
   Timecode recTCOUT;
 };
 
+// A moment in real time: `numerator / denominator` seconds after midnight.
+struct Seconds {
+  std::uint64_t numerator = 0;
+  std::uint64_t denominator = 0;
+};
+
 // What the metadata gave for a clip: each tag's text, or nothing when ExifTool printed none.
 struct ClipTags {
   std::optional<std::string> start;     // StartTimecodeTimeValue
   std::optional<std::string> duration;  // Duration, in seconds
   // MXF:StartTimecode, in seconds of real time: the start of an MXF file's timecode track
   std::optional<std::string> mxf_start;
+  // A QuickTime or MP4 file with a timecode track, whose start ExifTool does not give.
+  bool timecode_track = false;
+  // A Broadcast WAV file's start: TimeReference samples since midnight at SampleRate a second.
+  std::optional<std::string> time_reference = std::nullopt;
+  std::optional<std::string> sample_rate = std::nullopt;
+  // The timecode track's start as read from the file, where it was asked for (see
+  // wants_track_start), or why it could not be read.
+  std::optional<std::expected<Seconds, std::string>> track_start = std::nullopt;
 };
+
+// Whether the clip's start is to be read from its timecode track: it has one, and neither an
+// XMP start timecode that can be read nor an MXF one.
+bool wants_track_start(const ClipTags& tags, const FrameRate& rate);
+
+// Where a clip's start timecode came from.
+enum class StartFrom { xmp, mxf, timecode_track, time_reference, nothing };
 
 // Why a clip has no event, or what was assumed for it.
 enum class ClipIssue {
   none,
   no_start,       // no start timecode: the clip is taken to start at 00:00:00:00
   bad_start,      // a start timecode that is no timecode: likewise
-  mxf_start,      // no XMP start timecode: the clip starts at its MXF file's timecode
-  bad_start_mxf,  // an XMP start timecode that is no timecode: likewise
+  own_start,      // no XMP start timecode: the clip starts at its file's own, as `from` says
+  bad_start_own,  // an XMP start timecode that is no timecode: likewise
+  bad_track,      // a timecode track that cannot be read: the clip starts at 00:00:00:00
   no_length,      // no duration: not a media file
   too_short,      // no longer than both handles together: the event would run backwards
   too_long,       // a day or longer: its event would wrap round the clock
@@ -44,6 +66,8 @@ struct ClipTiming {
   std::optional<EventTimes> times;  // missing when the clip gets no event
   ClipIssue issue = ClipIssue::none;
   std::int64_t frames = 0;  // the clip's length, where it has one
+  StartFrom from = StartFrom::nothing;
+  std::string problem;  // why the timecode track could not be read
 };
 
 // The event of clip number `clip_num` from its tags, the source points moved in by the handles.

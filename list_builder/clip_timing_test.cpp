@@ -67,23 +67,23 @@ const TimingCase kCases[] = {
     {"25", "00:00:00:00", "86400", "0", 1, "", ClipIssue::too_long},
     // Without the XMP tag, the MXF file's start in seconds, to the nearest frame at the rate.
     {"25", std::nullopt, "1", "0", 1, "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
-     ClipIssue::mxf_start, "3723.16"},
+     ClipIssue::own_start, "3723.16"},
     {"29.97", std::nullopt, "1.001", "0", 1, "01:02:03;04 01:02:04;04 01:00:00;00 01:00:01;00",
-     ClipIssue::mxf_start, "3723.1194"},
+     ClipIssue::own_start, "3723.1194"},
     // ExifTool divides by an edit rate of ten digits: 13:01:00;02 and 23:09:00;04 come out a
     // billionth of a frame off.
     {"29.97", std::nullopt, "1.001000000001", "0", 1,
-     "13:01:00;02 13:01:01;02 01:00:00;00 01:00:01;00", ClipIssue::mxf_start, "46860.0132000469"},
+     "13:01:00;02 13:01:01;02 01:00:00;00 01:00:01;00", ClipIssue::own_start, "46860.0132000469"},
     {"59.94", std::nullopt, "1.001000000001", "2", 1,
-     "23:09:00;06 23:09:01;02 01:00:00;00 01:00:00;56", ClipIssue::mxf_start, "83339.9233334167"},
+     "23:09:00;06 23:09:01;02 01:00:00;00 01:00:00;56", ClipIssue::own_start, "83339.9233334167"},
     // 01:02:03;04 at 29.97 drop frame is 93077.985 frames at 25.
     {"25", std::nullopt, "1", "0", 1, "01:02:03:03 01:02:04:03 01:00:00:00 01:00:01:00",
-     ClipIssue::mxf_start, "3723.1194"},
+     ClipIssue::own_start, "3723.1194"},
     // A readable XMP value wins; an unreadable one gives way to the MXF start.
     {"25", "10:00:00:00", "1", "0", 1, "10:00:00:00 10:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::none, "3723.16"},
     {"25", "yesterday", "1", "0", 1, "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
-     ClipIssue::bad_start_mxf, "3723.16"},
+     ClipIssue::bad_start_own, "3723.16"},
     {"25", std::nullopt, "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::bad_start, "-3723.16"},
     {"25", "yesterday", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
@@ -112,6 +112,90 @@ TEST(ClipTiming, TrimsTheHandlesAndPlacesClipNAtHourN) {
     EXPECT_EQ(timing.times->newEndTC.number - timing.times->newStartTC.number,
               timing.times->recTCOUT.number - timing.times->recTCIN.number);
   }
+}
+
+// The file's own starts where there is no readable XMP one: MXF, then the timecode track, then
+// the Broadcast WAV time reference.
+TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
+  const Seconds track{93079, 25};  // 01:02:03:04 at 25
+  const std::expected<Seconds, std::string> unread = std::unexpected("the file is cut short");
+  auto tags = [](std::optional<std::string> xmp, std::optional<std::string> mxf,
+                 std::optional<std::expected<Seconds, std::string>> track_start,
+                 std::optional<std::string> reference, std::optional<std::string> sample_rate) {
+    ClipTags t{xmp, "1", mxf};
+    t.timecode_track = track_start.has_value();
+    t.track_start = track_start;
+    t.time_reference = reference;
+    t.sample_rate = sample_rate;
+    return t;
+  };
+  struct Case {
+    const char* what;
+    std::string_view rate;
+    ClipTags tags;
+    std::string_view source_in;
+    ClipIssue issue;
+    StartFrom from;
+  } cases[] = {
+      {"XMP first", "25", tags("10:00:00:00", "7", track, "48000", "48000"), "10:00:00:00",
+       ClipIssue::none, StartFrom::xmp},
+      {"MXF before the track", "25", tags({}, "7", track, {}, {}), "00:00:07:00",
+       ClipIssue::own_start, StartFrom::mxf},
+      {"the track", "25", tags({}, {}, track, "48000", "48000"), "01:02:03:04",
+       ClipIssue::own_start, StartFrom::timecode_track},
+      // 93079 frames of 1/25 s are 111583.2 frames at 29.97: 01:02:03;04 is frame 111582.
+      {"the track at another rate", "29.97", tags({}, {}, track, {}, {}), "01:02:03;05",
+       ClipIssue::own_start, StartFrom::timecode_track},
+      {"a 25 fps track listed at 50", "50", tags({}, {}, track, {}, {}), "01:02:03:08",
+       ClipIssue::own_start, StartFrom::timecode_track},
+      {"the track behind an unreadable XMP value", "25", tags("soon", {}, track, {}, {}),
+       "01:02:03:04", ClipIssue::bad_start_own, StartFrom::timecode_track},
+      {"a track past a day", "25", tags({}, {}, Seconds{86400 * 25, 25}, {}, {}), "00:00:00:00",
+       ClipIssue::bad_track, StartFrom::nothing},
+      {"an unreadable track", "25", tags({}, {}, unread, {}, {}), "00:00:00:00",
+       ClipIssue::bad_track, StartFrom::nothing},
+      // One hour and 1,920 samples: one frame at 25.
+      {"a time reference", "25", tags({}, {}, {}, "172801920", "48000"), "01:00:00:01",
+       ClipIssue::own_start, StartFrom::time_reference},
+      {"a time reference at 23.98", "23.98", tags({}, {}, {}, "172800000", "48000"), "00:59:56:10",
+       ClipIssue::own_start, StartFrom::time_reference},
+      {"no sample rate", "25", tags({}, {}, {}, "172800000", "0"), "00:00:00:00",
+       ClipIssue::bad_start, StartFrom::nothing},
+      {"a time reference past a day", "25", tags({}, {}, {}, "4147200000", "48000"), "00:00:00:00",
+       ClipIssue::bad_start, StartFrom::nothing},
+      {"no time reference", "25", tags({}, {}, {}, {}, "48000"), "00:00:00:00", ClipIssue::no_start,
+       StartFrom::nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FrameRate& rate = *frame_rate(c.rate);
+    ClipTiming timing = clip_times(c.tags, rate, *make_handles(rate, "0"), 1);
+    ASSERT_TRUE(timing.times);
+    EXPECT_EQ(timecode_text(timing.times->newStartTC), c.source_in);
+    EXPECT_EQ(timing.issue, c.issue);
+    EXPECT_EQ(timing.from, c.from);
+  }
+  EXPECT_EQ(clip_times(tags({}, {}, unread, {}, {}), *frame_rate("25"),
+                       *make_handles(*frame_rate("25"), "0"), 1)
+                .problem,
+            "the file is cut short");
+}
+
+TEST(ClipTiming, ReadsTheTrackOnlyWhereNothingElseGivesTheStart) {
+  const FrameRate& rate = *frame_rate("25");
+  ClipTags tags;
+  tags.timecode_track = true;
+  EXPECT_TRUE(wants_track_start(tags, rate));
+  tags.start = "soon";
+  EXPECT_TRUE(wants_track_start(tags, rate));
+  tags.start = "01:00:00:00";
+  EXPECT_FALSE(wants_track_start(tags, rate));
+  tags.start.reset();
+  tags.mxf_start = "3600";
+  EXPECT_FALSE(wants_track_start(tags, rate));
+  tags.mxf_start.reset();
+  tags.timecode_track = false;
+  EXPECT_FALSE(wants_track_start(tags, rate));
 }
 
 TEST(ClipTiming, EqualClipsGetEqualSourcesAndRecordInsAnHourApart) {

@@ -139,12 +139,13 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& file) {
   // -n gives numbers rather than their printed forms ("10.01" rather than "10.01 s"); -args
   // prints "-Tag=value" and no line at all for a tag the file lacks. The path is absolute, so
-  // a name that begins with '-' is never taken for an option.
+  // a name that begins with '-' is never taken for an option. Without LargeFileSupport some
+  // ExifTool versions stop at a QuickTime box past 4 GiB and give no duration.
   const std::string path = path_text(std::filesystem::absolute(file));
   std::optional<std::string> name = exiftool_arg_line(path);
   std::vector<std::string> texts;
   for (const std::vector<std::string>& request : requests) {
-    std::string text = std::string(kNameCharset) + "-n\n-args\n";
+    std::string text = std::string(kNameCharset) + "-n\n-args\n-api\nLargeFileSupport=1\n";
     for (const std::string& arg : request) text += arg + "\n";
     texts.push_back(text + name.value_or(""));
   }

@@ -18,6 +18,7 @@
 #include "list_file.h"
 #include "list_name.h"
 #include "path_text.h"
+#include "quicktime_timecode.h"
 #include "walk.h"
 #include "walk_notices.h"
 
@@ -185,6 +186,13 @@ bool overlaps_next_hour(const EventTimes& times) {
   return (times.recTCOUT - times.recTCIN).number > hour;
 }
 
+// The start of the clip's timecode track, which ExifTool does not give, read from the file.
+std::expected<Seconds, std::string> track_start_seconds(const fs::path& clip) {
+  auto start = read_timecode_track_start(clip);
+  if (!start) return std::unexpected(start.error());
+  return Seconds{std::uint64_t{start->frame_number} * start->frame_duration, start->time_scale};
+}
+
 // Reads one clip and appends its event; false when it is left out.
 bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettings& run,
                WalkSummary& summary, const std::function<void(const std::string&)>& tell) {
@@ -203,12 +211,15 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
     return false;
   }
   ClipTags tags = clip_tags(*reply);
+  if (wants_track_start(tags, *run.rate)) tags.track_start = track_start_seconds(file.path);
   ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
-  std::string start = tags.start ? *tags.start : tags.mxf_start.value_or("");
+  // The start timecode's text, for a word about it when it cannot be read.
+  std::string start =
+      tags.start.value_or(tags.mxf_start.value_or(tags.time_reference.value_or("")));
   tell(clip_notice(timing, shown, start, run.handles_answer));
   if (!timing.times) return false;
   ++summary.clips;
-  if (timing.issue == ClipIssue::mxf_start) ++summary.mxf_starts;
+  count_start(timing, summary);
   std::string notice;
   const Utf8Text file_name = path_utf8(file.name);
   std::string name = list_name(file_name.text, notice, file_name.whole);

@@ -77,6 +77,16 @@ std::optional<Timecode> from_label(const FrameRate& rate,
   return Timecode{&rate, frames_from_label(rate, {n[0], n[1], n[2], n[3]}) + 1};
 }
 
+__extension__ typedef unsigned __int128 Big;
+
+// The value of the frame nearest to `seconds / scale` seconds of real time at the rate.
+Timecode at_seconds(const FrameRate& rate, Big seconds, Big scale) {
+  Big numerator = seconds * static_cast<Big>(rate.num);
+  Big denominator = scale * static_cast<Big>(rate.den);
+  auto frames = static_cast<std::int64_t>((2 * numerator + denominator) / (2 * denominator));
+  return Timecode{&rate, frames + 1};
+}
+
 // A length in seconds, "h:m:s.fff", turned into frames at the real rate and rounded to the
 // nearest frame, exactly: the decimal digits are kept as an integer over a power of ten.
 std::optional<Timecode> from_seconds(const FrameRate& rate, std::string_view h, std::string_view m,
@@ -94,17 +104,13 @@ std::optional<Timecode> from_seconds(const FrameRate& rate, std::string_view h, 
     if (!n) return std::nullopt;
     whole[i] = *n;
   }
-  __extension__ typedef unsigned __int128 Big;
   Big scale = 1;
   Big scaled = static_cast<Big>((whole[0] * 60 + whole[1]) * 60 + whole[2]);
   for (char c : fraction) {
     scale *= 10;
     scaled = scaled * 10 + static_cast<Big>(c - '0');
   }
-  Big numerator = scaled * static_cast<Big>(rate.num);
-  Big denominator = scale * static_cast<Big>(rate.den);
-  auto frames = static_cast<std::int64_t>((2 * numerator + denominator) / (2 * denominator));
-  return Timecode{&rate, frames + 1};
+  return at_seconds(rate, scaled, scale);
 }
 
 }  // namespace
@@ -145,8 +151,11 @@ std::expected<Timecode, std::string> timecode_from_text(const FrameRate& rate,
     value = from_label(rate, fields);
   else if (fields.size() == 3 && text.find(';') == std::string_view::npos)
     value = from_seconds(rate, fields[0], fields[1], fields[2]);
-  if (!value) return std::unexpected("\"" + std::string(text) + "\" is not a timecode");
-  return *value;
+  if (value) return *value;
+  // Appended rather than joined with +, which g++ 12 at -O3 warns of wrongly (-Wrestrict).
+  std::string error = "\"";
+  error += text;
+  return std::unexpected(error + "\" is not a timecode");
 }
 
 std::string timecode_text(Timecode value) {
@@ -157,4 +166,9 @@ std::string timecode_text(Timecode value) {
                 static_cast<long long>(label.seconds), value.rate->drop ? ';' : ':',
                 static_cast<long long>(label.frames));
   return text;
+}
+
+Timecode timecode_at_seconds(const FrameRate& rate, std::uint64_t numerator,
+                             std::uint64_t denominator) {
+  return at_seconds(rate, numerator, denominator);
 }

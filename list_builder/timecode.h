@@ -43,6 +43,11 @@ constexpr Timecode operator*(Timecode a, std::int64_t n) {
 std::expected<Timecode, std::string> timecode_from_text(const FrameRate& rate,
                                                         std::string_view text);
 
+// The value of the frame nearest to a moment of `numerator / denominator` seconds of real time,
+// at the rate; `denominator` is not 0, and the moment is less than a day.
+Timecode timecode_at_seconds(const FrameRate& rate, std::uint64_t numerator,
+                             std::uint64_t denominator);
+
 // The label of a value: two digits a field, hours within one day, ";" before the frames at a
 // drop-frame rate.
 std::string timecode_text(Timecode value);

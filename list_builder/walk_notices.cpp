@@ -7,14 +7,45 @@ namespace {
 constexpr std::int64_t kFirstWrappedClip = 24;
 constexpr std::int64_t kFirstOverlappingClip = 25;
 
-// The word after the walk about the clips that were timed from their MXF files.
-std::string mxf_summary(std::int64_t clips) {
-  if (clips == 1)
-    return "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF "
-           "file.";
-  return std::to_string(clips) +
-         " clips had no XMP start timecode, so their events start at the timecode of their MXF "
-         "files.";
+// The words after the walk about the clips that had no XMP start timecode and were timed by
+// their files' own: for one clip, then for several.
+struct OwnStartWords {
+  const char* one;
+  const char* several;
+};
+constexpr OwnStartWords kMxfWords{
+    "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.",
+    " clips had no XMP start timecode, so their events start at the timecode of their MXF "
+    "files."};
+constexpr OwnStartWords kTrackWords{
+    "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
+    "starts.",
+    " clips had no XMP start timecode, so their events start where their QuickTime timecode "
+    "tracks start."};
+constexpr OwnStartWords kTimeReferenceWords{
+    "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
+    "reference.",
+    " sound files had no XMP start timecode, so their events start at their Broadcast WAV time "
+    "references."};
+
+void add_own_starts(std::vector<std::string>& lines, std::int64_t clips,
+                    const OwnStartWords& words) {
+  if (clips == 1) lines.emplace_back(words.one);
+  if (clips > 1) lines.push_back(std::to_string(clips) + words.several);
+}
+
+// Where a clip whose XMP start timecode could not be read starts instead.
+std::string own_start_words(StartFrom from) {
+  switch (from) {
+    case StartFrom::mxf:
+      return "the timecode of its MXF file";
+    case StartFrom::timecode_track:
+      return "the start of its QuickTime timecode track";
+    case StartFrom::time_reference:
+      return "its Broadcast WAV time reference";
+    default:
+      return "00:00:00:00";
+  }
 }
 
 // "1 file", "2 folders".
@@ -46,20 +77,32 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
     case ClipIssue::bad_start:
       return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
              "), so its event starts at 00:00:00:00.";
-    case ClipIssue::bad_start_mxf:
+    case ClipIssue::bad_start_own:
       return in_quotes(name) + " has an XMP start timecode Kestrune cannot read (" +
-             in_quotes(start) + "), so its event starts at the timecode of its MXF file.";
-    case ClipIssue::mxf_start:  // told once, after the walk
+             in_quotes(start) + "), so its event starts at " + own_start_words(timing.from) + ".";
+    case ClipIssue::bad_track:
+      return in_quotes(name) + " has a QuickTime timecode track Kestrune cannot read (" +
+             timing.problem + "), so its event starts at 00:00:00:00.";
+    case ClipIssue::own_start:  // told once, after the walk
     case ClipIssue::none:
       break;
   }
   return "";
 }
 
+void count_start(const ClipTiming& timing, WalkSummary& summary) {
+  if (timing.issue != ClipIssue::own_start) return;
+  if (timing.from == StartFrom::mxf) ++summary.mxf_starts;
+  if (timing.from == StartFrom::timecode_track) ++summary.track_starts;
+  if (timing.from == StartFrom::time_reference) ++summary.time_reference_starts;
+}
+
 // The lines after the walk: what the list lacks and where its events overlap.
 std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary) {
   std::vector<std::string> lines;
-  if (summary.mxf_starts > 0) lines.push_back(mxf_summary(summary.mxf_starts));
+  add_own_starts(lines, summary.mxf_starts, kMxfWords);
+  add_own_starts(lines, summary.track_starts, kTrackWords);
+  add_own_starts(lines, summary.time_reference_starts, kTimeReferenceWords);
   // Files of which none could be read end the run instead (no_clip_read_line).
   if (summary.files == 0)
     lines.push_back("No clips were found in " + in_quotes(folder) + ", so the list has no events.");

@@ -15,7 +15,7 @@
 std::string in_quotes(const std::string& text);
 
 // What the user is told about a clip that was left out or read with a guess; nothing when the
-// clip was read as it is.
+// clip was read as it is. `start` is the start timecode's text that could not be read.
 std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
                         std::string_view handles);
 
@@ -25,13 +25,18 @@ struct WalkSummary {
   std::int64_t clips = 0;
   std::int64_t unread_files = 0;
   std::int64_t unread_folders = 0;
-  std::int64_t mxf_starts = 0;  // clips timed from their MXF files
+  std::int64_t mxf_starts = 0;             // clips timed from their MXF files
+  std::int64_t track_starts = 0;           // from their timecode tracks
+  std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;
 };
 
 // The line that ends a run whose walk found files but read none of them as a clip.
 std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary);
+
+// Counts the clip among those timed by their files' own timecodes, where it is one.
+void count_start(const ClipTiming& timing, WalkSummary& summary);
 
 // The lines after the walk, in order; `folder` is the folder as it is shown.
 std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary);

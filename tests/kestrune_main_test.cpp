@@ -5,9 +5,9 @@
 
 #include <fstream>
 
+#include "camera_clips.h"
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
-#include "mxf_clips.h"
 #include "read_file.h"
 #include "run_program.h"
 
@@ -94,15 +94,15 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
                      "* SOURCE FILE: C011.mov\r\n"));
 }
 
-TEST_F(KestruneMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
-  for (const MxfRun& r : mxf_runs()) {
+TEST_F(KestruneMain, ListsCameraClipsAtTheirRecordedTimecodes) {
+  for (const CameraRun& r : camera_runs()) {
     SCOPED_TRACE(std::string("rate ") + r.rate.letter);
-    make_mxf_folder(r, clips_);
+    make_camera_folder(r, clips_);
     fs::remove(list_);
-    ProgramRun result = run(mxf_answers(r, clips_.string()));
+    ProgramRun result = run(camera_answers(r, clips_.string()));
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, expected_mxf_output(r));
-    EXPECT_EQ(read_file(list_), expected_mxf_list(r));
+    EXPECT_EQ(result.output, expected_camera_output(r));
+    EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
   }
 }
 

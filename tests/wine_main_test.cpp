@@ -6,9 +6,9 @@
 #include <fstream>
 #include <future>
 
+#include "camera_clips.h"
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
-#include "mxf_clips.h"
 #include "read_file.h"
 #include "wine_prefix.h"
 
@@ -101,15 +101,15 @@ TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
                                   "\r\n" + event(4, "C004.mov", times + "4:00:00;00 04:00:09;00"));
 }
 
-TEST_F(WineMain, ListsMxfCameraClipsAtTheirRecordedTimecodes) {
-  for (const MxfRun& r : mxf_runs()) {
+TEST_F(WineMain, ListsCameraClipsAtTheirRecordedTimecodes) {
+  for (const CameraRun& r : camera_runs()) {
     SCOPED_TRACE(std::string("rate ") + r.rate.letter);
-    make_mxf_folder(r, clips_);
+    make_camera_folder(r, clips_);
     fs::remove(list_);
-    ProgramRun result = run(mxf_answers(r, windows_path(clips_)));
+    ProgramRun result = run(camera_answers(r, windows_path(clips_)));
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, with_crlf(expected_mxf_output(r)));
-    EXPECT_EQ(read_file(list_), expected_mxf_list(r));
+    EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
+    EXPECT_EQ(read_file(list_), expected_camera_list(r, true));
   }
 }
 
@@ -217,6 +217,24 @@ TEST_F(WineMain, WritesNamesInTheAnsiCodePageAndSaysWhichOnesItChanged) {
       "\r\nTITLE:   Journ\xE9\x65 1\r\nFCM: NON-DROP FRAME\r\n\r\n" +
           event(1, "Caf\xE9 cr\xE8me.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00") +
           "\r\n" + event(2, "?? ?.mov", "01:00:00:00 01:00:02:00 02:00:00:00 02:00:02:00"));
+}
+
+TEST_F(WineMain, ReadsATimecodeTrackByItsUnicodeName) {
+  // "東京 Ω/A001.mov": a name outside the ANSI code page on the way to the clip.
+  const fs::path folder = clips_ / "\xE6\x9D\xB1\xE4\xBA\xAC \xCE\xA9";
+  fs::create_directories(folder);
+  fs::copy_file(quicktime_folder() / "tc_25.mov", folder / "A001.mov");
+  ProgramRun result = run(windows_path(folder) + "\nc\n0\nx\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            with_crlf(std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
+                      "Number of frame handles: Working on it...\n"
+                      "1 clip had no XMP start timecode, so its event starts where its QuickTime "
+                      "timecode track starts.\n"
+                      "Name your sequence\n>>> Your EDL is on your desktop!\n"));
+  EXPECT_EQ(read_file(list_),
+            "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                event(1, "A001.mov", "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00"));
 }
 
 TEST_F(WineMain, WritesTheListWhereTheShellSaysTheDesktopIs) {

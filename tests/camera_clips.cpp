@@ -1,10 +1,11 @@
-#include "mxf_clips.h"
+#include "camera_clips.h"
 
 #include <cstdio>
 #include <stdexcept>
 
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
+#include "large_clip.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr const char* kTitle = "Card A";
 constexpr TestRate k25{'c', 25, false, 25, 1};
 constexpr TestRate k2997{'d', 30, true, 30000, 1001};
 constexpr TestRate k5994{'g', 60, true, 60000, 1001};
+constexpr TestRate k2398{'a', 24, false, 24000, 1001};
+// A sound roll's samples, as if they were frames.
+constexpr TestRate k8000{0, 8000, false, 8000, 1};
 
 struct Fields {
   int h = 0, m = 0, s = 0, f = 0;
@@ -74,13 +78,29 @@ std::string text(const Fields& l, const TestRate& rate) {
 
 }  // namespace
 
-std::vector<MxfRun> mxf_runs() {
-  const MxfClip tc25{"tc_25.mxf", k25, "01:02:03:04", 25};
-  const MxfClip tc2997{"tc_2997df.mxf", k2997, "13:01:00;02", 30};
-  const MxfClip tc5994{"tc_5994df.mxf", k5994, "23:09:00;04", 60};
+std::vector<CameraRun> camera_runs() {
+  const CameraClip tc25{"tc_25.mxf", k25, "01:02:03:04", 25};
+  const CameraClip tc2997{"tc_2997df.mxf", k2997, "13:01:00;02", 30};
+  const CameraClip tc5994{"tc_5994df.mxf", k5994, "23:09:00;04", 60};
   // Its material package says 20:00:00:00; the file package says what the camera recorded.
-  const MxfClip two{"two_timecodes.mxf", k25, "10:00:00:00", 25};
-  const MxfClip none{"no_timecode.mxf", k25, "", 25};
+  const CameraClip two{"two_timecodes.mxf", k25, "10:00:00:00", 25};
+  const CameraClip none{"no_timecode.mxf", k25, "", 25};
+  // QuickTime and MP4 clips, their timecode tracks starting at the label.
+  const CameraClip mov25{"tc_25.mov", k25, "01:02:03:04", 25};
+  // The same clip with its movie box at the front, and made past 4 GiB.
+  const CameraClip front{"tc_25_faststart.mov", k25, "01:02:03:04", 25};
+  const CameraClip big{"big.mov", k25, "01:02:03:04", 25, "tc_25.mov"};
+  const CameraClip mov2398{"tc_2398.mov", k2398, "14:23:05:10", 24};
+  const CameraClip mp42997{"tc_2997df.mp4", k2997, "13:01:00;02", 30};
+  const CameraClip mov5994{"tc_5994df.mov", k5994, "23:09:00;04", 60};
+  // Its XMP start timecode, read as a label at the chosen rate, wins over its track's.
+  const CameraClip xmp{"xmp_and_track.mov", k25, "10:00:00:00", 25};
+  const CameraClip cut{"truncated.mov", k25, "", 25};
+  // 28,800,000 samples after midnight at 8 kHz, then 3840 samples in a file of 4494 bytes.
+  const CameraClip bwf{"bwf.wav", k8000, "01:00:00:00", 3840, "", 4494};
+  const std::string one_track =
+      "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
+      "starts.\n";
   return {
       {k25,
        {none, tc25, tc2997, two},
@@ -93,6 +113,21 @@ std::vector<MxfRun> mxf_runs() {
       {k5994,
        {tc5994},
        "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.\n"},
+      {k25,
+       {big, bwf, mov2398, mov25, front, cut, xmp},
+       "\"truncated.mov\" has a QuickTime timecode track Kestrune cannot read (its first "
+       "timecode sample lies past the end of the file: the file may be cut short), so its event "
+       "starts at 00:00:00:00.\n"
+       "4 clips had no XMP start timecode, so their events start where their QuickTime timecode "
+       "tracks start.\n"
+       "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
+       "reference.\n"},
+      {k2997, {mp42997}, one_track},
+      // A 25 fps track listed at 59.94 drop frame starts at the same moment.
+      {k5994,
+       {mov25, mov5994},
+       "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
+       "tracks start.\n"},
   };
 }
 
@@ -118,7 +153,7 @@ std::string event(int clip_num, const std::string& name, const std::string& time
 
 }  // namespace
 
-std::string expected_mxf_list(const MxfRun& run) {
+std::string expected_camera_list(const CameraRun& run, bool windows_exiftool) {
   const TestRate& rate = run.rate;
   std::string list = std::string("\r\nTITLE:   ") + kTitle +
                      "\r\nFCM: " + (rate.drop ? "DROP FRAME" : "NON-DROP FRAME") + "\r\n\r\n";
@@ -129,28 +164,37 @@ std::string expected_mxf_list(const MxfRun& run) {
             expected_times(rate, kStampedStart, at_rate(kStampedMilliseconds, milliseconds, rate),
                            rate, kHandles, 1));
   int clip_num = 1;
-  for (const MxfClip& clip : run.clips) {
+  for (const CameraClip& clip : run.clips) {
     ++clip_num;
-    list += "\r\n" +
-            event(clip_num, clip.name,
-                  expected_times(clip.rate, clip.label, clip.frames, rate, kHandles, clip_num));
+    list +=
+        "\r\n" + event(clip_num, clip.name,
+                       expected_times(clip.rate, clip.label,
+                                      clip.frames_by_size && !windows_exiftool ? clip.frames_by_size
+                                                                               : clip.frames,
+                                      rate, kHandles, clip_num));
   }
   return list;
 }
 
-void make_mxf_folder(const MxfRun& run, const std::filesystem::path& folder) {
+void make_camera_folder(const CameraRun& run, const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   write_clip(folder / kStampedClip, 1000, kStampedMilliseconds, kStampedStart);
-  for (const MxfClip& clip : run.clips)
-    std::filesystem::copy_file(mxf_folder() / clip.name, folder / clip.name);
+  for (const CameraClip& clip : run.clips) {
+    if (!clip.large_from.empty())
+      write_large_clip(quicktime_folder() / clip.large_from, folder / clip.name);
+    else if (std::filesystem::exists(mxf_folder() / clip.name))
+      std::filesystem::copy_file(mxf_folder() / clip.name, folder / clip.name);
+    else
+      std::filesystem::copy_file(quicktime_folder() / clip.name, folder / clip.name);
+  }
 }
 
-std::string mxf_answers(const MxfRun& run, const std::string& folder) {
+std::string camera_answers(const CameraRun& run, const std::string& folder) {
   return folder + "\n" + run.rate.letter + "\n" + std::to_string(kHandles) + "\n" + kTitle + "\n";
 }
 
-std::string expected_mxf_output(const MxfRun& run) {
+std::string expected_camera_output(const CameraRun& run) {
   return std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
          "Number of frame handles: Working on it...\n" + run.notices +
          "Name your sequence\n>>> Your EDL is on your desktop!\n";
@@ -158,4 +202,8 @@ std::string expected_mxf_output(const MxfRun& run) {
 
 std::filesystem::path mxf_folder() {
   return MXF_FIXTURES;
+}
+
+std::filesystem::path quicktime_folder() {
+  return QUICKTIME_FIXTURES;
 }

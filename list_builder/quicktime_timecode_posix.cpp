@@ -1,0 +1,36 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "quicktime_timecode.h"
+
+std::expected<TrackStart, std::string> read_timecode_track_start(
+    const std::filesystem::path& file) {
+  // O_NONBLOCK: what stands at the path now may be a FIFO put there after ExifTool read it;
+  // opening it must not wait for a writer.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    return std::unexpected(std::string("it could not be opened: ") + std::strerror(errno));
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::unexpected("it is no longer a plain file");
+  }
+  ClipBytes clip{static_cast<std::uint64_t>(st.st_size),
+                 [fd](std::uint64_t offset, std::span<std::uint8_t> into) {
+                   for (std::size_t done = 0; done < into.size();) {
+                     const ssize_t n = pread(fd, into.data() + done, into.size() - done,
+                                             static_cast<off_t>(offset + done));
+                     if (n < 0 && errno == EINTR) continue;
+                     if (n <= 0) return false;
+                     done += static_cast<std::size_t>(n);
+                   }
+                   return true;
+                 }};
+  auto start = timecode_track_start(clip);
+  close(fd);
+  return start;
+}

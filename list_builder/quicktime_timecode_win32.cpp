@@ -1,0 +1,62 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <optional>
+
+#include "folder_link.h"
+#include "quicktime_timecode.h"
+#include "windows_text.h"
+
+namespace {
+
+// The size of the opened file, or why it is not a file to read.
+std::expected<std::uint64_t, std::string> plain_file_size(HANDLE handle) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  LARGE_INTEGER size{};
+  if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) ||
+      !GetFileSizeEx(handle, &size) || GetFileType(handle) != FILE_TYPE_DISK ||
+      (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::unexpected("it is no longer a plain file");
+  if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && reparse_tag_is_link(tag.ReparseTag))
+    return std::unexpected("it is a link, which Kestrune does not read through");
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+bool read_at(HANDLE handle, std::uint64_t offset, std::span<std::uint8_t> into) {
+  for (std::size_t done = 0; done < into.size();) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset + done);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    DWORD n = 0;
+    if (!ReadFile(handle, into.data() + done, static_cast<DWORD>(into.size() - done), &n, &at) ||
+        n == 0)
+      return false;
+    done += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::expected<TrackStart, std::string> read_timecode_track_start(
+    const std::filesystem::path& file) {
+  // The path as it is given, plain or "\\?\"; others may go on reading and writing the file (a
+  // card may still be recorded to) and rename it. A link is opened itself, not what it leads
+  // to, so that a link the walk would not follow is refused rather than read through.
+  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return std::unexpected("it could not be opened (" +
+                           windows_error("CreateFileW", GetLastError()) + ")");
+  std::expected<TrackStart, std::string> start;
+  if (auto size = plain_file_size(handle))
+    start =
+        timecode_track_start({*size, [handle](std::uint64_t offset, std::span<std::uint8_t> into) {
+                                return read_at(handle, offset, into);
+                              }});
+  else
+    start = std::unexpected(size.error());
+  CloseHandle(handle);
+  return start;
+}

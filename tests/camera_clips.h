@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A frame rate as the tests count it, apart from the program's own table.
+struct TestRate {
+  char letter;  // the menu's answer
+  int fps;      // frames in a timecode second
+  bool drop;
+  std::int64_t num, den;  // real frames a second, num / den
+};
+
+// One of the camera clips in tests/mxf and tests/quicktime, with what ffmpeg was given to make
+// it; `frames` counted at `rate` (a sound roll's in samples).
+struct CameraClip {
+  std::string name;
+  TestRate rate;
+  std::string label;  // -timecode; empty where the clip has no start timecode to read
+  std::int64_t frames;
+  // Made at test time past 4 GiB from the QuickTime clip of this name (large_clip.h).
+  std::string large_from = "";
+  // The length Debian's ExifTool 12.57 gives where it differs: it takes a WAV file's from the
+  // file's size, header included, where the Windows ExifTool 13.59 counts its samples.
+  std::int64_t frames_by_size = 0;
+};
+
+// A run over a folder of camera clips and, first in it, one XMP-stamped clip, at a rate: what
+// it prints between "Working on it..." and "Name your sequence".
+struct CameraRun {
+  TestRate rate;
+  std::vector<CameraClip> clips;
+  std::string notices;
+};
+// The runs over MXF clips, then those over QuickTime, MP4 and Broadcast WAV clips.
+std::vector<CameraRun> camera_runs();
+
+// Makes `folder` hold the run's clips and nothing else: the camera clips, and an XMP-stamped
+// QuickTime clip first in name order.
+void make_camera_folder(const CameraRun& run, const std::filesystem::path& folder);
+
+// The answers of a run over `folder`: its path, the rate, the frame handles, the sequence name.
+std::string camera_answers(const CameraRun& run, const std::string& folder);
+
+// What the run prints, and the titled list it writes: each event's timecodes worked out by
+// counting labels one frame at a time and by turning frames into real time and back with whole
+// numbers.
+std::string expected_camera_output(const CameraRun& run);
+std::string expected_camera_list(const CameraRun& run, bool windows_exiftool);
+
+// The folders of MXF clips and of QuickTime, MP4 and Broadcast WAV clips.
+std::filesystem::path mxf_folder();
+std::filesystem::path quicktime_folder();
