@@ -35,7 +35,8 @@ fs::path run_file(const fs::path& list, std::string_view kind,
 // The process number in a name that run_file gives to some run's files of `kind`.
 std::optional<std::string> run_number(const std::string& name, const std::string& list_name,
                                       std::string_view kind) {
-  const std::string suffix = "." + std::string(kind);
+  std::string suffix = ".";
+  suffix += kind;
   if (!name.starts_with(list_name + ".") || !name.ends_with(suffix)) return std::nullopt;
   const std::size_t start = list_name.size() + 1;
   if (name.size() <= start + suffix.size()) return std::nullopt;
