@@ -92,6 +92,10 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : buffer_(std::move(other.buffer_)),
+      taken_(other.taken_),
+      output_read_(other.output_read_),
+      output_cap_(other.output_cap_),
+      over_cap_(other.over_cap_),
       deadline_(other.deadline_),
       timed_out_(other.timed_out_),
       pid_(std::exchange(other.pid_, -1)),
@@ -115,21 +119,27 @@ bool ChildProcess::write(std::string_view bytes) {
 bool ChildProcess::fill() {
   char chunk[4096];
   for (;;) {
+    // Looked at before every read, so that a child that never stops printing is ended too.
+    if (past_deadline()) {
+      timed_out_ = true;
+      end();
+      return false;
+    }
     pollfd ready{output_, POLLIN, 0};
     int polled = poll(&ready, 1, poll_time(deadline_));
     if (polled < 0 && errno == EINTR) continue;
-    if (polled == 0) {
-      if (std::chrono::steady_clock::now() < *deadline_) continue;
-      timed_out_ = true;
-      kill(-pid_, SIGKILL);
-      return false;
-    }
+    if (polled == 0) continue;
     ssize_t n = ::read(output_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     buffer_.append(chunk, static_cast<std::size_t>(n));
+    output_read_ += static_cast<std::size_t>(n);
     return true;
   }
+}
+
+void ChildProcess::end() {
+  if (pid_ > 0) kill(-pid_, SIGKILL);
 }
 
 void ChildProcess::close_input() {
@@ -139,10 +149,24 @@ void ChildProcess::close_input() {
 void ChildProcess::finish() {
   close_input();
   if (output_ >= 0) close(std::exchange(output_, -1));
-  if (pid_ > 0) {
-    pid_t pid = std::exchange(pid_, -1);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  if (pid_ <= 0) return;
+  // Waited for without reaping, so that the group keeps its number while whatever the child
+  // left running in it is ended.
+  siginfo_t info{};
+  for (;;) {
+    info.si_pid = 0;
+    int waited = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (waited < 0 && errno == EINTR) continue;
+    if (waited < 0 || info.si_pid != 0) break;
+    if (past_deadline()) {
+      timed_out_ = true;
+      break;
     }
-    end_with_run(0);
+    usleep(5000);
   }
+  end();
+  pid_t pid = std::exchange(pid_, -1);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  end_with_run(0);
 }

@@ -1,6 +1,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "child_process.h"
@@ -93,6 +95,10 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : buffer_(std::move(other.buffer_)),
+      taken_(other.taken_),
+      output_read_(other.output_read_),
+      output_cap_(other.output_cap_),
+      over_cap_(other.over_cap_),
       deadline_(other.deadline_),
       timed_out_(other.timed_out_),
       job_(std::exchange(other.job_, nullptr)),
@@ -120,23 +126,30 @@ bool ChildProcess::write(std::string_view bytes) {
 bool ChildProcess::fill() {
   char chunk[4096];
   // An anonymous pipe cannot be waited on with a time limit: it is looked into until output
-  // arrives, the child ends (which breaks the pipe, the end of its output) or time runs out.
+  // arrives, the child ends (which breaks the pipe, the end of its output) or time runs out,
+  // which is looked at before every read, so that a child that never stops printing is ended.
   for (;;) {
+    if (past_deadline()) {
+      timed_out_ = true;
+      end();
+      return false;
+    }
     DWORD available = 0;
     if (output_ == nullptr || !PeekNamedPipe(output_, nullptr, 0, nullptr, &available, nullptr))
       return false;
     if (available > 0) break;
-    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
-      timed_out_ = true;
-      if (job_ == nullptr || !TerminateJobObject(job_, 1)) TerminateProcess(process_, 1);
-      return false;
-    }
     Sleep(5);
   }
   DWORD read = 0;
   if (!ReadFile(output_, chunk, sizeof chunk, &read, nullptr) || read == 0) return false;
   buffer_.append(chunk, read);
+  output_read_ += read;
   return true;
+}
+
+void ChildProcess::end() {
+  if (process_ == nullptr) return;
+  if (job_ == nullptr || !TerminateJobObject(job_, 1)) TerminateProcess(process_, 1);
 }
 
 void ChildProcess::close_input() {
@@ -147,9 +160,21 @@ void ChildProcess::finish() {
   close_input();
   close_handle(output_);
   if (process_ != nullptr) {
-    WaitForSingleObject(process_, INFINITE);
+    DWORD left = INFINITE;
+    if (deadline_) {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *deadline_ - std::chrono::steady_clock::now());
+      left = static_cast<DWORD>(std::max<std::int64_t>(ms.count(), 0));
+    }
+    if (WaitForSingleObject(process_, left) == WAIT_TIMEOUT) {
+      timed_out_ = true;
+      end();
+      // A process being ended goes within moments; the wait stays bounded all the same.
+      WaitForSingleObject(process_, 10000);
+    }
     close_handle(process_);
   }
+  // Closing the job ends whatever the child left running in it.
   if (job_ != nullptr) end_with_run(nullptr);
   close_handle(job_);
 }

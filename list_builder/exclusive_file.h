@@ -39,8 +39,11 @@ std::uint64_t process_number();
 // killed run left behind. Closing it does not remove it.
 class ExclusiveFile {
  public:
-  // Makes the file; when something stands at its path already, the error names what it is.
+  // Makes the file and locks it; when something stands at its path already, the error names
+  // what it is. A file whose lock cannot be taken is never used.
   static std::expected<ExclusiveFile, std::string> create(const std::filesystem::path& path);
+  // Opens and locks a regular file that a run left behind, when no running run holds it.
+  static std::optional<ExclusiveFile> take_if_abandoned(const std::filesystem::path& path);
   ExclusiveFile(ExclusiveFile&& other) noexcept;
   ExclusiveFile& operator=(ExclusiveFile&& other) noexcept;
   ~ExclusiveFile();
@@ -51,6 +54,9 @@ class ExclusiveFile {
   // Reads up to `size` bytes from `offset` on; 0 at the end.
   std::expected<std::size_t, std::string> read_at(std::uint64_t offset, char* buffer,
                                                   std::size_t size);
+  // Forces the file's bytes to the disk and closes it, both checked; after that it can only be
+  // renamed or removed.
+  std::expected<void, std::string> sync_and_close();
   // Renames the file to `target`, replacing what is there only when `replace`. The error is
   // empty when `target` exists and may not be replaced.
   std::expected<void, std::string> rename_to(const std::filesystem::path& target, bool replace);
@@ -69,7 +75,3 @@ class ExclusiveFile {
 #endif
   int stop_slot_ = -1;  // removed with the run if it is stopped
 };
-
-// Removes a regular file that a run left behind, unless a running run holds it; true when it
-// is gone. Anything else at the path (a link, a folder) is never touched.
-bool remove_if_abandoned(const std::filesystem::path& path);

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "exclusive_file.h"
 #include "path_text.h"
 #include "stop_signals.h"
+#include "test_pause.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +42,17 @@ bool same_file(const struct stat& a, const struct stat& b) {
 bool still_at(int fd, const fs::path& path) {
   struct stat held, named;
   return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && same_file(held, named);
+}
+
+// Locks a file that this run has just made. Another run may hold the lock for a moment, while
+// it looks whether the file is a leftover; 0, or the reason it cannot be locked.
+int lock_soon(int fd) {
+  for (int tries = 0;; ++tries) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || tries == 100) return errno;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace
@@ -74,8 +88,19 @@ std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& 
         return std::unexpected(in_the_way(path, *kind));
       return std::unexpected(file_error(path, error));
     }
-    // A file system without locks still gets the file; other runs then never remove it.
-    flock(fd, LOCK_EX | LOCK_NB);
+    test_only_pause("KESTRUNE_TEST_ONLY_DRAFT_PAUSE_MS");
+    if (int error = lock_soon(fd); error != 0) {
+      // Made by this run a moment ago, so it is this run's to remove.
+      if (still_at(fd, path)) unlink(path.c_str());
+      ::close(fd);
+      return std::unexpected(
+          path_text(path) + ": " +
+          (error == EWOULDBLOCK
+               ? std::string("another program holds a lock on it, so Kestrune cannot keep it "
+                             "for itself")
+               : "Kestrune cannot lock its files there (" + std::string(std::strerror(error)) +
+                     ")"));
+    }
     if (still_at(fd, path)) {
       ExclusiveFile file;
       file.path_ = path;
@@ -86,6 +111,22 @@ std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& 
     ::close(fd);
   }
   return std::unexpected(file_error(path, EBUSY));
+}
+
+std::optional<ExclusiveFile> ExclusiveFile::take_if_abandoned(const fs::path& path) {
+  struct stat named;
+  if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // The lock is free only once the run that made the file has ended.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !still_at(fd, path)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  ExclusiveFile file;
+  file.path_ = path;
+  file.fd_ = fd;
+  return file;
 }
 
 ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
@@ -151,19 +192,18 @@ std::expected<void, std::string> ExclusiveFile::rename_to(const fs::path& target
   return {};
 }
 
-void ExclusiveFile::remove() {
-  if (fd_ >= 0 && still_at(fd_, path_)) unlink(path_.c_str());
-  close();
+std::expected<void, std::string> ExclusiveFile::sync_and_close() {
+  int error = fsync(fd_) == 0 ? 0 : errno;
+  // A file system that writes on close (a network share) tells of a failed write only there.
+  if (::close(std::exchange(fd_, -1)) != 0 && error == 0) error = errno;
+  if (error != 0) return std::unexpected(file_error(path_, error));
+  return {};
 }
 
-bool remove_if_abandoned(const fs::path& path) {
-  struct stat named;
-  if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  // The lock is free only once the run that made the file has ended.
-  bool removed =
-      flock(fd, LOCK_EX | LOCK_NB) == 0 && still_at(fd, path) && unlink(path.c_str()) == 0;
-  ::close(fd);
-  return removed;
+void ExclusiveFile::remove() {
+  // Once closed, it is still this run's own: no other run takes it while the run holds the
+  // events beside it.
+  if (!path_.empty() && (fd_ < 0 || still_at(fd_, path_))) unlink(path_.c_str());
+  close();
+  path_.clear();
 }

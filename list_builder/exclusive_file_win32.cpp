@@ -1,9 +1,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <cstring>
 #include <utility>
-#include <vector>
 
 #include "exclusive_file.h"
 #include "long_path.h"
@@ -76,6 +74,24 @@ std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& 
   return file;
 }
 
+std::optional<ExclusiveFile> ExclusiveFile::take_if_abandoned(const fs::path& path) {
+  // A running run holds its file for writing without sharing that or its deletion, so this
+  // open fails on it; a link is opened as itself and never taken.
+  HANDLE handle = CreateFileW(long_path(path).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    CloseHandle(handle);
+    return std::nullopt;
+  }
+  ExclusiveFile file;
+  file.path_ = path;
+  file.handle_ = handle;
+  return file;
+}
+
 ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
     : path_(std::move(other.path_)),
       handle_(std::exchange(other.handle_, nullptr)),
@@ -128,20 +144,23 @@ std::expected<std::size_t, std::string> ExclusiveFile::read_at(std::uint64_t off
   return read;
 }
 
-std::expected<void, std::string> ExclusiveFile::rename_to(const fs::path& target, bool replace) {
-  // Renamed through the handle this run holds, so that no other run can take the file for a
-  // leftover between its writing and its renaming.
-  const std::wstring name = long_path(target).native();
-  // A stop from here on leaves the file: once renamed it may be the list.
+std::expected<void, std::string> ExclusiveFile::sync_and_close() {
+  const bool flushed = FlushFileBuffers(handle_);
+  const DWORD error = flushed ? 0 : GetLastError();
+  // Closed, the file is no longer removed by a stop, which must never act on a closed handle;
+  // the next run removes it.
   forget_on_stop(std::exchange(stop_slot_, -1));
-  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  info->ReplaceIfExists = replace ? TRUE : FALSE;
-  info->RootDirectory = nullptr;
-  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-  std::memcpy(info->FileName, name.c_str(), name.size() * sizeof(wchar_t));
-  if (!SetFileInformationByHandle(handle_, FileRenameInfo, info,
-                                  static_cast<DWORD>(buffer.size()))) {
+  const bool closed = CloseHandle(std::exchange(handle_, nullptr));
+  if (!flushed || !closed)
+    return std::unexpected(file_error(path_, flushed ? GetLastError() : error));
+  return {};
+}
+
+std::expected<void, std::string> ExclusiveFile::rename_to(const fs::path& target, bool replace) {
+  // By name, once the file is closed; no other run takes it for a leftover meanwhile, as the
+  // run still holds the events beside it.
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (!MoveFileExW(long_path(path_).c_str(), long_path(target).c_str(), flags)) {
     const DWORD error = GetLastError();
     if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
       return std::unexpected(std::string());
@@ -155,12 +174,9 @@ void ExclusiveFile::remove() {
   if (handle_ != nullptr) {
     FILE_DISPOSITION_INFO dispose{TRUE};
     SetFileInformationByHandle(handle_, FileDispositionInfo, &dispose, sizeof dispose);
+  } else if (!path_.empty()) {
+    DeleteFileW(long_path(path_).c_str());
   }
   close();
-}
-
-bool remove_if_abandoned(const fs::path& path) {
-  auto kind = entry_kind(path);
-  // A running run holds its file without sharing its deletion, so DeleteFileW fails on it.
-  return kind && *kind == EntryKind::regular && DeleteFileW(long_path(path).c_str());
+  path_.clear();
 }

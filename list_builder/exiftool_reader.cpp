@@ -34,14 +34,16 @@ std::string limit_text(std::chrono::milliseconds limit) {
   return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
-std::string exiftool_arg_line(std::string_view arg) {
+std::optional<std::string> exiftool_arg_line(std::string_view arg) {
   // ExifTool takes a line as it stands but for white space at its start and its line end, and
   // skips a line that begins with '#'. A "#[CSTR]" line keeps all of those as C escapes, but
-  // turns '$' and '@' into "\$" and "\@", so it serves only the arguments that need it, such as
-  // names with line breaks, which POSIX allows.
+  // turns '$' and '@' into "\$" and "\@" with no escape that gives them back, so it serves
+  // only the arguments that need it and hold neither, such as names with line breaks, which
+  // POSIX allows.
   bool plain = arg.find_first_of("\r\n") == std::string_view::npos &&
                (arg.empty() || (arg.front() != ' ' && arg.front() != '\t' && arg.front() != '#'));
   if (plain) return std::string(arg) + "\n";
+  if (arg.find_first_of("$@") != std::string_view::npos) return std::nullopt;
   std::string line = "#[CSTR]";
   for (char c : arg) {
     switch (c) {
@@ -71,12 +73,18 @@ namespace {
 // it printed, errors included. The requests arrive on its standard input, one argument a line,
 // so that no file name ever passes through a command line; ExifTool reads them to their end,
 // then does them.
+// `common` goes on the command line after the requests, for every one of them.
 std::expected<std::vector<std::string>, ReadFailure> run_requests(
-    const std::filesystem::path& program, const std::vector<std::string>& requests) {
+    const std::filesystem::path& program, const std::vector<std::string>& requests,
+    const std::vector<std::string>& common = {}) {
   using Kind = ReadFailure::Kind;
-  auto child = ChildProcess::start(program, {"-@", "-"});
+  std::vector<std::string> args{"-@", "-"};
+  if (!common.empty()) args.push_back("-common_args");
+  args.insert(args.end(), common.begin(), common.end());
+  auto child = ChildProcess::start(program, args);
   if (!child) return std::unexpected(ReadFailure{Kind::not_started, child.error()});
   child->set_time_limit(exiftool_time_limit());
+  child->set_output_cap(kReplyCap);
   std::string input;
   for (const std::string& request : requests)
     input += (input.empty() ? "" : "-execute\n") + request + "-echo3\n" + std::string(kDone) + "\n";
@@ -96,6 +104,8 @@ std::expected<std::vector<std::string>, ReadFailure> run_requests(
       lines.push_back(std::move(*line));
   }
   child->finish();
+  if (child->over_cap())
+    return std::unexpected(ReadFailure{Kind::too_long, "it printed more than 1 MiB"});
   if (child->timed_out()) return std::unexpected(ReadFailure{Kind::timed_out, ""});
   if (done < requests.size())
     return std::unexpected(ReadFailure{Kind::stopped, "it ended without answering"});
@@ -135,14 +145,18 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
   // -n gives numbers rather than their printed forms ("10.01" rather than "10.01 s"); -args
   // prints "-Tag=value" and no line at all for a tag the file lacks. Without LargeFileSupport
   // some ExifTool versions stop at a QuickTime box past 4 GiB and give no duration.
-  std::string name = exiftool_arg_line(path_text(file));
+  const std::string path = path_text(file);
+  std::optional<std::string> name = exiftool_arg_line(path);
   std::vector<std::string> texts;
   for (const std::vector<std::string>& request : requests) {
     std::string text = std::string(kNameCharset) + "-n\n-args\n-api\nLargeFileSupport=1\n";
     for (const std::string& arg : request) text += arg + "\n";
-    texts.push_back(text + name);
+    texts.push_back(text + name.value_or(""));
   }
-  auto lines = run_requests(program, texts);
+  // A name that no line of the requests can give goes on the command line, which on POSIX (the
+  // only system whose names hold line breaks) passes it to ExifTool as it is.
+  auto lines = run_requests(program, texts,
+                            name ? std::vector<std::string>{} : std::vector<std::string>{path});
   if (!lines) return std::unexpected(lines.error());
   if (auto error = open_error(*lines))
     return std::unexpected(ReadFailure{ReadFailure::Kind::cannot_open, *error});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -39,10 +40,15 @@ struct ReadFailure {
     stopped,      // it ended before it had answered
     timed_out,    // it had not answered within the time limit, and was ended
     cannot_open,  // it could not open or read the file
+    too_long,     // its reply ran past kReplyCap, and it was ended
   };
   Kind kind;
   std::string reason;  // the system's or ExifTool's words
 };
+
+// The most that ExifTool may print about one file: its replies to the requests are a few
+// hundred bytes, so one that runs past this is not an answer.
+inline constexpr std::size_t kReplyCap = 1024 * 1024;
 
 // How long ExifTool may take over one file before it is ended: minutes, for clips on slow
 // network shares. The tests may shorten it with KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS.
@@ -65,5 +71,6 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program);
 
 // A line of ExifTool's argument file that gives it `arg` whole, newlines and leading spaces
-// included.
-std::string exiftool_arg_line(std::string_view arg);
+// included; nothing for an argument that no such line gives whole (a line break together with
+// '$' or '@').
+std::optional<std::string> exiftool_arg_line(std::string_view arg);

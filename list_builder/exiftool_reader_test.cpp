@@ -12,12 +12,16 @@ namespace {
 
 TEST(ExifToolArgLine, KeepsEveryByteOfAName) {
   struct Case {
-    std::string_view arg, line;
+    std::string_view arg;
+    std::optional<std::string> line;
   } cases[] = {
       {"/clips/a.mov", "/clips/a.mov\n"},
       {"C:\\clips\\\"q\" $HOME @x.mov", "C:\\clips\\\"q\" $HOME @x.mov\n"},
       {" lead.mov", "#[CSTR] lead.mov\n"},
       {"/two\nlines\r\\\".mov", "#[CSTR]/two\\nlines\\r\\\\\\\".mov\n"},
+      // No line gives these whole; the name goes to ExifTool another way.
+      {"/two\nlines $HOME.mov", std::nullopt},
+      {" @lead.mov", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(exiftool_arg_line(c.arg), c.line);
 }
@@ -82,18 +86,24 @@ TEST_F(ReadTags, AFileExifToolCannotOpenIsNoFileWithoutTags) {
   EXPECT_EQ(missing.error().reason, "File not found");
 }
 
-// ExifTool stand-ins: one that never answers and one that ends without a word.
-TEST_F(ReadTags, AnExifToolThatHangsIsEndedAndOneThatStopsIsTold) {
+// ExifTool stand-ins: one that never answers, one that ends without a word, ones that print
+// without end, fast or slowly, and one that closes its output and stays.
+TEST_F(ReadTags, AnExifToolThatHangsOrFloodsIsEndedAndOneThatStopsIsTold) {
   struct Case {
     const char* script;
     ReadFailure::Kind kind;
+    const char* limit_ms = "300";  // a flood gets more, to reach the cap on a busy machine
   } cases[] = {
       {"#!/bin/sh\nsleep 600\n", ReadFailure::Kind::timed_out},
       {"#!/bin/sh\ncat >/dev/null\nexit 2\n", ReadFailure::Kind::stopped},
+      {"#!/bin/sh\nexec tr '\\0' a </dev/zero\n", ReadFailure::Kind::too_long, "20000"},
+      {"#!/bin/sh\nexec yes garbage\n", ReadFailure::Kind::too_long, "20000"},
+      {"#!/bin/sh\nwhile :; do echo x; sleep 0.01; done\n", ReadFailure::Kind::timed_out},
+      {"#!/bin/sh\nexec >/dev/null 2>&1\nsleep 600\n", ReadFailure::Kind::timed_out},
   };
-  setenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS", "300", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
+    setenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS", c.limit_ms, 1);
     const fs::path stand_in = folder_ / "exiftool";
     std::ofstream(stand_in) << c.script;
     fs::permissions(stand_in, fs::perms::owner_all);
@@ -106,9 +116,10 @@ TEST_F(ReadTags, AnExifToolThatHangsIsEndedAndOneThatStopsIsTold) {
 }
 
 TEST_F(ReadTags, NamesAreReadAsNamesAndNothingElse) {
-  for (std::string name : {"-all=.mov", "-stay_open", "$(touch pwned).mov", "`touch pwned`.mov",
-                           "a;b&c'd\".mov", " lead and trail .mov", "new\nline.mov", "-execute",
-                           "back\\slash.mov", "#hash.mov", "Été 東京.mov"}) {
+  for (std::string name :
+       {"-all=.mov", "-stay_open", "$(touch pwned).mov", "`touch pwned`.mov", "a;b&c'd\".mov",
+        " lead and trail .mov", "new\nline.mov", "new\nline $HOME @x.mov", "-execute",
+        "back\\slash.mov", "#hash.mov", "Été 東京.mov"}) {
     SCOPED_TRACE(name);
     write_clip(folder_ / name, 25, 50, "10:00:00:00");
     EXPECT_EQ(read(folder_ / name), (std::vector<TagLine>{

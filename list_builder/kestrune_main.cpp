@@ -60,7 +60,8 @@ void discard_draft() {
          ". Kestrune never writes through, replaces or removes it: move it away or rename it, "
          "then run Kestrune again.");
   fail("Kestrune cannot write its list " + error +
-       ". Make sure your Desktop folder is there and can be written to, then run Kestrune again.");
+       ". Make sure your Desktop folder is there, can be written to and has room, then run "
+       "Kestrune again.");
 }
 
 std::string read_answer(std::string_view prompt) {
@@ -163,6 +164,10 @@ std::string read_failure_notice(const ReadFailure& failure, const std::string& n
     case Kind::timed_out:
       return "Left out " + in_quotes(name) + ": ExifTool had not answered after " +
              limit_text(exiftool_time_limit()) + ", so Kestrune ended it.";
+    case Kind::too_long:
+      return "Left out " + in_quotes(name) +
+             ": ExifTool printed more than 1 MiB about it, far more than the answer Kestrune "
+             "asks for, so Kestrune ended it.";
     default:
       return "Left out " + in_quotes(name) + ": ExifTool stopped while reading it (" +
              failure.reason + ").";
@@ -244,7 +249,11 @@ WalkSummary list_clips(const fs::path& folder, const WalkSettings& run) {
     tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
          unread.reason + ", so its clips are not in the list.");
   summary.unread_folders = static_cast<std::int64_t>(walk.unread.size());
-  const std::vector<FoundFile>& files = walk.files;
+  // The run's own files beside the list, when the list's folder is walked, are no clips.
+  std::vector<FoundFile> files;
+  for (FoundFile& file : walk.files)
+    if (!is_run_file_name(file.name)) files.push_back(std::move(file));
+  summary.files = static_cast<std::int64_t>(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string shown = path_text(files[i].relative);
     if (progress)
@@ -256,8 +265,11 @@ WalkSummary list_clips(const fs::path& folder, const WalkSettings& run) {
   return summary;
 }
 
+// Tells what the walk left out; a walk that found files but read none of them ends the run,
+// which leaves an earlier list as it was.
 void tell_after_walk(const fs::path& folder, const WalkSummary& summary) {
   for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_print(line);
+  if (summary.files > 0 && summary.clips == 0) fail(no_clip_read_line(path_text(folder), summary));
 }
 
 // Readies the list: a new draft beside the list's place, or nothing when the user keeps the
@@ -268,14 +280,14 @@ void prepare_list(const fs::path& list) {
   auto place = look_at_list_place(list);
   if (!place) fail_to_write(place.error());
   seen = *place;
-  // A new pass after a wrong menu answer asks again about the list the first pass began.
-  const bool ask = seen.earlier || draft;
   if (!draft) {
     auto begun = ListDraft::begin(list);
     if (!begun) fail_to_write(begun.error());
     draft.emplace(std::move(*begun));
   }
-  if (!ask) return;
+  // Asked on every pass where there is an earlier list, and only there: the draft of a pass
+  // before a wrong menu answer is no list of the user's.
+  if (!seen.earlier) return;
   console_print(
       "You already have kestrune.edl on your desktop. This script will overwrite that file. "
       "Do you want to continue? y/n");

@@ -4,31 +4,53 @@
 
 #include "line_copier.h"
 #include "path_text.h"
+#include "place_lock.h"
+#include "test_pause.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The names of this run's files beside the list: recognisably Kestrune's, and its own.
-fs::path run_file(const fs::path& list, std::string_view kind) {
+// The kinds of the run's files beside the list: the events, and the titled list.
+constexpr std::string_view kEventsKind = "kestrune-draft";
+constexpr std::string_view kTitledKind = "kestrune-titled";
+
+// The first line of every run's events, which only Kestrune writes: what proves a leftover to
+// be Kestrune's own. Titling leaves it out with the first line.
+constexpr std::string_view kDraftMark =
+    "* KESTRUNE DRAFT 7f3c2e91 - Kestrune removes this file when the run that made it ends";
+
+// The names of a run's files beside the list, "kestrune.edl.<process>.kestrune-draft": no name
+// a person picks, and each run's own.
+fs::path run_file(const fs::path& list, std::string_view kind,
+                  const std::string& number = std::to_string(process_number())) {
   fs::path name = list;
   name += ".";
-  name += std::to_string(process_number());
+  name += number;
   name += ".";
   name += kind;
   return name;
 }
 
-// True for a name that run_file gives to some run.
-bool is_run_file_name(const std::string& name, const std::string& list_name) {
-  if (!name.starts_with(list_name + ".")) return false;
-  std::string rest = name.substr(list_name.size() + 1);
-  std::size_t dot = rest.find('.');
-  if (dot == 0 || dot == std::string::npos) return false;
-  for (std::size_t i = 0; i < dot; ++i)
-    if (rest[i] < '0' || rest[i] > '9') return false;
-  std::string kind = rest.substr(dot + 1);
-  return kind == "part" || kind == "titled";
+// The process number in a name that run_file gives to some run's files of `kind`.
+std::optional<std::string> run_number(const std::string& name, const std::string& list_name,
+                                      std::string_view kind) {
+  std::string suffix = ".";
+  suffix += kind;
+  if (!name.starts_with(list_name + ".") || !name.ends_with(suffix)) return std::nullopt;
+  const std::size_t start = list_name.size() + 1;
+  if (name.size() <= start + suffix.size()) return std::nullopt;
+  std::string number = name.substr(start, name.size() - start - suffix.size());
+  for (char c : number)
+    if (c < '0' || c > '9') return std::nullopt;
+  return number;
+}
+
+// True when the file begins with the mark that only Kestrune writes.
+bool holds_draft_mark(ExclusiveFile& file) {
+  std::string start(kDraftMark.size(), '\0');
+  auto read = file.read_at(0, start.data(), start.size());
+  return read && *read == start.size() && start == kDraftMark;
 }
 
 // Writes the header block and the events after their first line to `titled`, piece by piece.
@@ -78,24 +100,35 @@ std::expected<fs::path, std::string> put_beside(ExclusiveFile& titled, const fs:
 }
 
 // Puts the titled list at the list's place, or beside a list that another run put there or
-// that cannot be replaced, so that the list just made is never lost.
+// that cannot be replaced, so that the list just made is never lost. The look at the place and
+// the rename happen under the lock that every run takes, so that no other run puts its list
+// there in between.
 std::expected<PlacedList, std::string> put_in_place(ExclusiveFile& titled, const fs::path& list,
                                                     const ListPlace& seen) {
+  auto lock = PlaceLock::take(list.parent_path());
+  if (!lock) return std::unexpected(lock.error());
   auto kind = entry_kind(list);
   if (!kind) return std::unexpected(kind.error());
   if (*kind != EntryKind::none && *kind != EntryKind::regular)
     return std::unexpected(in_the_way(list, *kind));
   std::optional<FileStamp> now = file_stamp(list);
+  test_only_pause("KESTRUNE_TEST_ONLY_PLACING_PAUSE_MS");
   bool replace = seen.earlier && now == seen.earlier;
   std::string not_replaced;
   if (replace || !now) {
     auto renamed = titled.rename_to(list, replace);
-    if (renamed) return PlacedList{list, ""};
+    if (renamed) {
+      // The list is in place whatever this says; a folder that cannot be synced (some file
+      // systems refuse it) has its rename on the disk within moments all the same.
+      lock->sync_folder();
+      return PlacedList{list, ""};
+    }
     not_replaced = renamed.error();
     if (!not_replaced.empty() && !replace) return std::unexpected(not_replaced);
   }
   auto beside = put_beside(titled, list);
   if (!beside) return std::unexpected(not_replaced.empty() ? beside.error() : not_replaced);
+  lock->sync_folder();
   return PlacedList{*beside, not_replaced};
 }
 
@@ -137,20 +170,37 @@ std::expected<ListPlace, std::string> look_at_list_place(const fs::path& list) {
   return ListPlace{file_stamp(list)};
 }
 
+bool is_run_file_name(const fs::path& name) {
+  const std::string text = path_text(name);
+  return run_number(text, "kestrune.edl", kEventsKind) ||
+         run_number(text, "kestrune.edl", kTitledKind) || text == "kestrune.edl.kestrune-lock";
+}
+
 void remove_leftovers(const fs::path& list) {
   const std::string list_name = path_text(list.filename());
   std::error_code error;
   for (fs::directory_iterator it(list.parent_path(), error), end; !error && it != end;
        it.increment(error)) {
-    if (is_run_file_name(path_text(it->path().filename()), list_name))
-      remove_if_abandoned(it->path());
+    std::optional<std::string> number =
+        run_number(path_text(it->path().filename()), list_name, kEventsKind);
+    if (!number) continue;
+    std::optional<ExclusiveFile> events = ExclusiveFile::take_if_abandoned(it->path());
+    if (!events || !holds_draft_mark(*events)) continue;
+    // A titled list goes only with the events it was made from, which are proved Kestrune's.
+    if (auto titled = ExclusiveFile::take_if_abandoned(run_file(list, kTitledKind, *number)))
+      titled->remove();
+    events->remove();
   }
 }
 
 std::expected<ListDraft, std::string> ListDraft::begin(const fs::path& list) {
-  auto events = ExclusiveFile::create(run_file(list, "part"));
+  auto events = ExclusiveFile::create(run_file(list, kEventsKind));
   if (!events) return std::unexpected(as_list_error(list, events.error()));
-  auto titled = ExclusiveFile::create(run_file(list, "titled"));
+  if (auto marked = events->append(kDraftMark); !marked) {
+    events->remove();
+    return std::unexpected(as_list_error(list, marked.error()));
+  }
+  auto titled = ExclusiveFile::create(run_file(list, kTitledKind));
   if (!titled) {
     events->remove();
     return std::unexpected(as_list_error(list, titled.error()));
@@ -170,17 +220,20 @@ std::expected<void, std::string> ListDraft::append_event(std::string_view block)
 
 std::expected<PlacedList, std::string> ListDraft::title(std::string_view seq, bool dropFrame,
                                                         const ListPlace& seen) {
+  // The list's bytes are on the disk before the rename that may replace an earlier list.
   auto written = write_titled(events_, titled_, seq, dropFrame);
-  auto placed = written ? put_in_place(titled_, list_, seen)
-                        : std::expected<PlacedList, std::string>(std::unexpect, written.error());
+  if (written) written = titled_.sync_and_close();
+  if (!written) return std::unexpected(as_list_error(list_, written.error()));
+  auto placed = put_in_place(titled_, list_, seen);
   if (!placed) return std::unexpected(as_list_error(list_, placed.error()));
-  events_.remove();
   placed_ = true;
+  events_.remove();
   return placed;
 }
 
 void ListDraft::discard() {
-  events_.remove();
-  // Once in place, the titled file is the user's list.
+  // Once in place, the titled file is the user's list. It goes before the events, without
+  // which no other run would ever take it for a leftover.
   if (!placed_) titled_.remove();
+  events_.remove();
 }

@@ -37,8 +37,12 @@ struct PlacedList {
 // in the way: the error says what it is, and it is never opened, written through or removed.
 std::expected<ListPlace, std::string> look_at_list_place(const std::filesystem::path& list);
 
-// Removes what runs that were killed left beside the list; never a running run's file.
+// Removes what runs that were killed left beside the list: only files proved to be Kestrune's
+// drafts, never a running run's file or one of the user's.
 void remove_leftovers(const std::filesystem::path& list);
+
+// True for the name of a file that Kestrune makes beside its list while it works.
+bool is_run_file_name(const std::filesystem::path& name);
 
 // The list while a run builds it: its events under a name of this run's own beside the list,
 // and the titled list under another, which titling puts in the list's place in one rename.

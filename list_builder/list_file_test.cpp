@@ -1,6 +1,8 @@
 #include "list_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -192,28 +194,42 @@ TEST_F(ListFile, ALinkPutAtTheListsPlaceDuringTheRunIsNeverReplaced) {
   EXPECT_EQ(read_file(folder_ / "target"), "someone's file");
 }
 
-TEST_F(ListFile, LeftoversOfEndedRunsAreRemovedButNotThoseOfRunningOnes) {
+TEST_F(ListFile, OnlyKestrunesOwnLeftoversOfEndedRunsAreRemoved) {
+  // What a killed run left: its events and titled list, which nobody holds any more.
+  pid_t killed = fork();
+  if (killed == 0) {
+    auto draft = ListDraft::begin(list_);
+    _exit(draft && draft->append_event("half a list\r\n") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_EQ(status, 0);
+  const std::string left = list_.string() + "." + std::to_string(killed);
+  ASSERT_TRUE(fs::exists(left + ".kestrune-draft"));
+  ASSERT_TRUE(fs::exists(left + ".kestrune-titled"));
   auto running = ListDraft::begin(list_);
   ASSERT_TRUE(running);
   ASSERT_TRUE(running->append_event("event\r\n"));
-  // What a killed run left: a file nobody holds, and things that are no file of a run's.
-  const fs::path leftover = folder_ / "kestrune.edl.999999999.part";
-  std::ofstream(leftover) << "half a list";
-  std::ofstream(folder_ / "kestrune.edl.999999999.titled") << "a titled list";
-  const fs::path link = folder_ / "kestrune.edl.999999998.part";
+  // Things at names like a run's that are not Kestrune's drafts: the user's files (one with a
+  // run's very name), a link, a folder, a titled list whose events are not there.
+  const fs::path link = folder_ / "kestrune.edl.999999998.kestrune-draft";
   std::ofstream(folder_ / "target") << "someone's file";
   fs::create_symlink(folder_ / "target", link);
-  fs::create_directory(folder_ / "kestrune.edl.999999997.part");
-  std::ofstream(folder_ / "kestrune.edl.notes.part") << "the user's";
+  const std::vector<fs::path> users = {folder_ / "kestrune.edl.123.part",
+                                       folder_ / "kestrune.edl.123.titled",
+                                       folder_ / "kestrune.edl.999999999.kestrune-draft",
+                                       folder_ / "kestrune.edl.999999996.kestrune-titled"};
+  for (const fs::path& user : users) std::ofstream(user) << "notes";
+  fs::create_directory(folder_ / "kestrune.edl.999999997.kestrune-draft");
   remove_leftovers(list_);
-  EXPECT_FALSE(fs::exists(leftover));
-  EXPECT_FALSE(fs::exists(folder_ / "kestrune.edl.999999999.titled"));
+  EXPECT_FALSE(fs::exists(left + ".kestrune-draft"));
+  EXPECT_FALSE(fs::exists(left + ".kestrune-titled"));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_TRUE(fs::is_directory(folder_ / "kestrune.edl.999999997.part"));
-  EXPECT_TRUE(fs::exists(folder_ / "kestrune.edl.notes.part"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "kestrune.edl.999999997.kestrune-draft"));
+  for (const fs::path& user : users) EXPECT_EQ(read_file(user), "notes") << user;
   // The running run's own draft is untouched and still titles.
   ASSERT_TRUE(running->title("x", false, ListPlace{}));
-  EXPECT_TRUE(read_file(list_).ends_with("\r\nevent\r\n"));
+  EXPECT_EQ(read_file(list_), "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\nevent\r\n");
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ TEST(ListNameText, ControlCharactersBecomeOneQuestionMarkEach) {
        "break",
        true},
       {"lone\xc2", "lone\xc2", true},
+      // A lone byte 0x9B (CSI) in a name that is no UTF-8, beside a lone Latin-1 letter.
+      {"raw\x9b"
+       "2J caf\xe9",
+       "raw?2J caf\xe9", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

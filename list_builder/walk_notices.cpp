@@ -103,7 +103,8 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
   add_own_starts(lines, summary.mxf_starts, kMxfWords);
   add_own_starts(lines, summary.track_starts, kTrackWords);
   add_own_starts(lines, summary.time_reference_starts, kTimeReferenceWords);
-  if (summary.clips == 0)
+  // Files of which none could be read end the run instead (no_clip_read_line).
+  if (summary.files == 0)
     lines.push_back("No clips were found in " + in_quotes(folder) + ", so the list has no events.");
   if (summary.clips >= kFirstWrappedClip)
     lines.push_back("The list has " + std::to_string(summary.clips) +
@@ -128,4 +129,13 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
     lines.push_back("Left out for errors: " + unread +
                     " that Kestrune could not read, named above. The list lacks their clips.");
   return lines;
+}
+
+std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary) {
+  return "Kestrune could not read " +
+         (summary.files == 1 ? std::string("the one file")
+                             : "any of the " + count_of(summary.files, "file")) +
+         " in " + in_quotes(folder) +
+         " as a clip, so it made no list and an earlier list is as it was. Check the files named "
+         "above, then run Kestrune again.";
 }

@@ -21,6 +21,7 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
 
 // What the walk did, for the lines after it.
 struct WalkSummary {
+  std::int64_t files = 0;  // the files the walk found
   std::int64_t clips = 0;
   std::int64_t unread_files = 0;
   std::int64_t unread_folders = 0;
@@ -30,6 +31,9 @@ struct WalkSummary {
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;
 };
+
+// The line that ends a run whose walk found files but read none of them as a clip.
+std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary);
 
 // Counts the clip among those timed by their files' own timecodes, where it is one.
 void count_start(const ClipTiming& timing, WalkSummary& summary);

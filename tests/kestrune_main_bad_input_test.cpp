@@ -85,7 +85,8 @@ TEST_P(KestruneMainBadInput, SaysWhatWentWrong) {
 }
 
 const std::string kWriteRemedy =
-    "Make sure your Desktop folder is there and can be written to, then run Kestrune again.";
+    "Make sure your Desktop folder is there, can be written to and has room, then run Kestrune "
+    "again.";
 
 std::string folder(const Scene& s) {
   return s.clips.string();
@@ -197,8 +198,7 @@ const BadInputCase kCases[] = {
                  "000002  phone.mov V     C        00:00:00:00 00:00:02:00 02:00:00:00 "
                  "02:00:02:00");
      }},
-    {"AFolderWithNoClipsGivesAnEmptyTitledList",
-     [](const Scene& s) { s.text_file("readme.txt", "no clips here"); },
+    {"AFolderWithNoFilesGivesAnEmptyTitledList", [](const Scene&) {},
      [](const Scene& s) { return folder(s) + "\nc\n0\nEmpty\n"; }, 0,
      [](const Scene& s) {
        return std::vector<std::string>{
@@ -207,6 +207,20 @@ const BadInputCase kCases[] = {
      },
      [](const Scene& s, const std::string&) {
        EXPECT_EQ(read_file(s.list), "\r\nTITLE:   Empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
+     }},
+    {"AFolderWithFilesButNoReadableClipEndsWithoutAList",
+     [](const Scene& s) { s.text_file("readme.txt", "no clips here"); },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nEmpty\n"; }, 1,
+     [](const Scene& s) {
+       return std::vector<std::string>{
+           "Kestrune could not read the one file in \"" + s.clips.string() +
+           "\" as a clip, so it made no list and an earlier list is as it was. Check the files "
+           "named above, then run Kestrune again."};
+     },
+     [](const Scene& s, const std::string& output) {
+       EXPECT_EQ(output.find("No clips were found"), std::string::npos);
+       EXPECT_EQ(output.find("Name your sequence"), std::string::npos);
+       EXPECT_TRUE(fs::is_empty(s.desktop));
      }},
     {"HandlesThatAreNoWholeNumberAreAskedForAgain", three_clips,
      [](const Scene& s) { return folder(s) + "\nc\n\nabc\n-3\n1.5\n 2\n2\nx\n"; }, 0,
@@ -280,6 +294,10 @@ const BadInputCase kCases[] = {
            "\x1b[2J\xc2\x9b"
            "2J.mov",
            "01:00:00:00", 1000);
+       s.clip(
+           "raw\x9b"
+           "2J.mov",
+           "01:00:00:00", 1000);
      },
      [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
      [](const Scene&) {
@@ -288,12 +306,14 @@ const BadInputCase kCases[] = {
            "one it cannot hold.",
            "The list cannot hold every character of \"?]0;retitled?.mov\", so it has a ? for "
            "each one it cannot hold.",
+           "The list cannot hold every character of \"raw?2J.mov\", so it has a ? for each one "
+           "it cannot hold.",
            "Your EDL is on your desktop!"};
      },
      [](const Scene&, const std::string& output) {
        EXPECT_EQ(output.find('\x1b'), std::string::npos);
        EXPECT_EQ(output.find('\x07'), std::string::npos);
-       EXPECT_EQ(output.find("\xc2\x9b"), std::string::npos);
+       EXPECT_EQ(output.find('\x9b'), std::string::npos);
      }},
     {"NamesAreReadAsNamesAndNothingElse",
      [](const Scene& s) {

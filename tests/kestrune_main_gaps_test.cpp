@@ -41,24 +41,62 @@ TEST_F(NoSilentGaps, FoldersAndFilesItMayNotReadAreNamedAndCounted) {
   EXPECT_NE(list.find("000002  C.mov V"), std::string::npos) << list;
 }
 
-TEST_F(NoSilentGaps, AnExifToolThatHangsIsEndedAndTheRunGoesOn) {
+TEST_F(NoSilentGaps, AnExifToolThatHangsOrFloodsIsEndedAndTheRunGoesOn) {
   clip("A.mov");
   clip("slow.mov");
   clip("Z.mov");
-  stand_in("echo $$ >> \"$marker\"; exec sleep 600");
-  ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n", true);
-  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "1000";
+  const std::string timed_out = "ExifTool had not answered after 1 second, so Kestrune ended it.";
+  struct Case {
+    std::string action, why;
+  } cases[] = {
+      {"exec sleep 600", timed_out},
+      // Printing without end, slowly within the cap or fast past it.
+      {"while :; do echo x; sleep 0.01; done", timed_out},
+      {"exec tr '\\0' a </dev/zero",
+       "ExifTool printed more than 1 MiB about it, far more than "
+       "the answer Kestrune asks for, so Kestrune ended it."},
+      // Its output closed, it stays.
+      {"exec >/dev/null 2>&1; exec sleep 600", timed_out},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    end_stand_ins();
+    fs::remove(list_);
+    stand_in("echo $$ >> \"$marker\"; " + c.action);
+    ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n", true);
+    o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "1000";
+    ProgramRun result = run(o);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Left out \"slow.mov\": " + c.why +
+                                 "\nLeft out for errors: 1 file that Kestrune could not read, "
+                                 "named above. The list lacks their clips.\nName your "
+                                 "sequence\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(read_file(list_).find("000002  Z.mov V"), std::string::npos);
+    // The stand-in was ended with its process group.
+    for (pid_t pid : stand_in_pids()) EXPECT_NE(kill(pid, 0), 0) << pid;
+  }
+}
+
+TEST_F(NoSilentGaps, ARunThatCouldReadNoClipKeepsTheEarlierListAndFails) {
+  clip("a slow.mov");
+  clip("b slow.mov");
+  stand_in("exec sleep 600");
+  std::ofstream(list_, std::ios::binary) << kEarlier;
+  ProgramOptions o = options("y\n" + clips_.string() + "\nc\n0\nx\n", true);
+  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "300";
   ProgramRun result = run(o);
-  EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Left out \"slow.mov\": ExifTool had not answered after 1 second, "
-                               "so Kestrune ended it.\nLeft out for errors: 1 file that Kestrune "
-                               "could not read, named above. The list lacks their clips.\nName "
-                               "your sequence\n"),
-            std::string::npos)
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_TRUE(result.output.ends_with(
+      "Left out for errors: 2 files that Kestrune could not read, named above. The list lacks "
+      "their clips.\nKestrune could not read any of the 2 files in \"" +
+      clips_.string() +
+      "\" as a clip, so it made no list and an earlier list is as it was. Check the files named "
+      "above, then run Kestrune again.\n"))
       << result.output;
-  EXPECT_NE(read_file(list_).find("000002  Z.mov V"), std::string::npos);
-  // The stand-in was ended with its process group.
-  for (pid_t pid : stand_in_pids()) EXPECT_NE(kill(pid, 0), 0) << pid;
+  EXPECT_EQ(result.output.find("No clips were found"), std::string::npos);
+  expect_earlier_list_or_none(true);
 }
 
 TEST_F(NoSilentGaps, AnExifToolThatGoesAwayDuringTheWalkStopsTheRun) {

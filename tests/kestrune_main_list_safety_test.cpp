@@ -44,8 +44,8 @@ TEST_F(ListSafety, EveryStopKeepsTheEarlierListOrLeavesNone) {
       {"end of input at the handles", folder + "\nc\n", 1, kEnded},
       {"end of input at the sequence name", folder + "\nc\n0\n", 1, kEnded},
       {"an empty folder answer", "\n", 0, "Enter folder path"},
-      {"a wrong rate, then no to the question again", folder + "\nx\nn\n", 0,
-       "Exiting Kestrune..."},
+      // The new pass asks about an earlier list only: "n" to it, or else an empty folder answer.
+      {"a wrong rate, then the end of the new pass", folder + "\nx\n", 0, ""},
   };
   for (bool earlier : {false, true}) {
     for (const Case& c : cases) {
@@ -53,9 +53,15 @@ TEST_F(ListSafety, EveryStopKeepsTheEarlierListOrLeavesNone) {
       fs::remove_all(desktop_);
       fs::create_directories(desktop_);
       if (earlier) std::ofstream(list_, std::ios::binary) << kEarlier;
-      ProgramRun result = run(options((earlier ? "y\n" : "") + c.answers));
+      std::string answers = (earlier ? "y\n" : "") + c.answers;
+      std::string_view said = c.said;
+      if (said.empty()) {
+        answers += earlier ? "n\n" : "\n";
+        said = earlier ? "Exiting Kestrune..." : "Enter folder path";
+      }
+      ProgramRun result = run(options(answers));
       EXPECT_EQ(result.status, c.status) << result.output;
-      EXPECT_TRUE(result.output.ends_with(std::string(c.said) + "\n")) << result.output;
+      EXPECT_TRUE(result.output.ends_with(std::string(said) + "\n")) << result.output;
       expect_earlier_list_or_none(earlier);
     }
   }
@@ -130,7 +136,8 @@ TEST_F(ListSafety, AFullDesktopStopsTheRunAndKeepsTheEarlierList) {
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("Kestrune cannot write its list " + list_.string() +
                                  ": No space left on device. Make sure your Desktop folder is "
-                                 "there and can be written to, then run Kestrune again.\n"),
+                                 "there, can be written to and has room, then run Kestrune "
+                                 "again.\n"),
               std::string::npos)
         << result.output;
     fs::remove(desktop_ / "filler");
@@ -156,7 +163,7 @@ TEST_F(ListSafety, WhatIsInTheListsWayIsNamedAndNeverTouched) {
        [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
   };
   // Where it stands: the list's place, or one of the names the run gives its own files.
-  for (std::string place : {"", ".part", ".titled"}) {
+  for (std::string place : {"", ".kestrune-draft", ".kestrune-titled"}) {
     for (const Kind& kind : kinds) {
       SCOPED_TRACE(std::string(kind.text) + " at kestrune.edl" + (place.empty() ? "" : ".<id>") +
                    place);

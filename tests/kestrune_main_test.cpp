@@ -160,20 +160,29 @@ TEST_F(KestruneMain, ADeclinedOverwriteLeavesTheOldListAlone) {
   }
 }
 
-TEST_F(KestruneMain, AWrongRateStartsANewPassThatAsksToOverwrite) {
+TEST_F(KestruneMain, AWrongRateStartsANewPassThatAsksAboutAnEarlierListOnlyWhenThereIsOne) {
   clip("A.mov", "01:00:00:00", 2000);
-  ProgramRun result = run(clips_.string() + "\nab\nyes\n" + clips_.string() + "\nC\n0\nx\n");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, std::string(kWelcome) + "Drag and drop folder or enter path\n>>> " +
-                               std::string(kMenu) +
-                               "Type the letter for the correct frame rate.\n" +
-                               std::string(kWelcome) + std::string(kOverwrite) + "Continuing...\n" +
-                               "Drag and drop folder or enter path\n>>> " + std::string(kMenu) +
-                               "Number of frame handles: Working on it...\n"
-                               "Name your sequence\n>>> Your EDL is on your desktop!\n");
-  EXPECT_NE(read_file(list_).find("000001  A.mov V     C        01:00:00:00 01:00:02:00 "
-                                  "01:00:00:00 01:00:02:00\r\n"),
-            std::string::npos);
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "an earlier list" : "no earlier list");
+    fs::remove(list_);
+    if (earlier) std::ofstream(list_, std::ios::binary) << "an earlier list";
+    // Every pass asks about an earlier list; without one, none does.
+    const std::string ask = earlier ? std::string(kOverwrite) + "Continuing...\n" : "";
+    const std::string yes = earlier ? "yes\n" : "";
+    ProgramRun result =
+        run(yes + clips_.string() + "\nab\n" + yes + clips_.string() + "\nC\n0\nx\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, std::string(kWelcome) + ask +
+                                 "Drag and drop folder or enter path\n>>> " + std::string(kMenu) +
+                                 "Type the letter for the correct frame rate.\n" +
+                                 std::string(kWelcome) + ask +
+                                 "Drag and drop folder or enter path\n>>> " + std::string(kMenu) +
+                                 "Number of frame handles: Working on it...\n"
+                                 "Name your sequence\n>>> Your EDL is on your desktop!\n");
+    EXPECT_NE(read_file(list_).find("000001  A.mov V     C        01:00:00:00 01:00:02:00 "
+                                    "01:00:00:00 01:00:02:00\r\n"),
+              std::string::npos);
+  }
 }
 
 TEST_F(KestruneMain, AnEmptyFolderAnswerEndsWithoutAList) {

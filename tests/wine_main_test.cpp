@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 
 #include "camera_clips.h"
 #include "clip_fixture.h"
@@ -132,15 +133,45 @@ TEST_F(WineMain, AsksBeforeReplacingAnEarlierList) {
   };
   for (const Case& c : cases) {
     std::ofstream(list_, std::ios::binary) << "an earlier list";
-    // What a killed run left behind: the next run that goes on removes it.
-    std::ofstream(prefix_.desktop() / "kestrune.edl.99999.part") << "half a list";
+    // What a killed run left behind, its events under their mark: every run removes it. A
+    // user's file with a name like it stays.
+    std::ofstream(prefix_.desktop() / "kestrune.edl.99999.kestrune-draft")
+        << "* KESTRUNE DRAFT 7f3c2e91 - Kestrune removes this file when the run that made it "
+           "ends\r\nhalf a list";
+    std::ofstream(prefix_.desktop() / "kestrune.edl.99999.kestrune-titled") << "a titled list";
+    std::ofstream(prefix_.desktop() / "kestrune.edl.123.part") << "notes";
     ProgramRun result = run(c.answers);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, with_crlf(c.output));
     EXPECT_EQ(read_file(list_), c.list);
-    EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()), 1)
-        << "only the list is left on the Desktop";
+    EXPECT_EQ(read_file(prefix_.desktop() / "kestrune.edl.123.part"), "notes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()), 2)
+        << "only the list and the user's file are left on the Desktop";
   }
+}
+
+TEST_F(WineMain, TwoRunsPuttingTheirListsInPlaceAtOnceKeepBoth) {
+  clip("A.mov", "01:00:00:00", 2000);
+  std::ofstream(list_, std::ios::binary) << "an earlier list";
+  // Each run pauses between its look at the list's place and its rename, long enough for the
+  // other to reach the same step; the lock makes the second wait and go beside the first.
+  auto placing = [&](const std::string& name) {
+    ProgramOptions options;
+    options.environment["KESTRUNE_TEST_ONLY_PLACING_PAUSE_MS"] = "3000";
+    return run("y\n" + windows_path(clips_) + "\nc\n0\n" + name + "\n", options);
+  };
+  auto first = std::async(std::launch::async, placing, "First");
+  ProgramRun second = placing("Second");
+  ProgramRun one = first.get();
+  EXPECT_EQ(one.status, 0) << one.output;
+  EXPECT_EQ(second.status, 0) << second.output;
+  const fs::path beside = prefix_.desktop() / "kestrune (2).edl";
+  ASSERT_TRUE(fs::exists(beside)) << one.output << second.output;
+  const std::string titles = read_file(list_).substr(0, 17) + read_file(beside).substr(0, 17);
+  EXPECT_NE(titles.find("TITLE:   First"), std::string::npos) << titles;
+  EXPECT_NE(titles.find("TITLE:   Second"), std::string::npos) << titles;
+  EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()), 2)
+      << "the two lists alone are left on the Desktop";
 }
 
 TEST_F(WineMain, AFolderInTheListsPlaceIsNamedAndKept) {

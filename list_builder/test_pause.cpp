@@ -1,0 +1,10 @@
+#include "test_pause.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+void test_only_pause(const char* variable) {
+  if (const char* milliseconds = std::getenv(variable))
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(milliseconds)));
+}
