@@ -16,6 +16,8 @@
 #include "desktop.h"
 #include "exiftool_reader.h"
 #include "exiftool_trust.h"
+#include "file_kind.h"
+#include "left_out_summary.h"
 #include "list_file.h"
 #include "list_name.h"
 #include "path_text.h"
@@ -194,9 +196,27 @@ std::expected<Seconds, std::string> track_start_seconds(const fs::path& clip) {
   return Seconds{std::uint64_t{start->frame_number} * start->frame_duration, start->time_scale};
 }
 
+// Keeps a file that ExifTool read but that gives no event for the lines after the walk: a video
+// or sound file by its name, any other file in a count of its kind.
+void leave_out(const FoundFile& file, const std::string& shown, const ClipTiming& timing,
+               const FileKind& kind, const WalkSettings& run, WalkSummary& summary,
+               LeftOut& left_out) {
+  std::string extension = path_text(file.name.extension());
+  // "clip." has no extension, only a dot at its end.
+  if (extension == ".") extension.clear();
+  if (!is_media_file(kind, file.name)) {
+    add_no_clip(left_out, extension);
+    return;
+  }
+  add_failed_clip(left_out, shown, extension, timing, kind.problem, run.handles_answer);
+  // A clip whose length cannot be read is lost to an error, unlike one too short for the handles.
+  if (timing.issue == ClipIssue::no_length) ++summary.unread_files;
+}
+
 // Reads one clip and appends its event; false when it is left out.
 bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettings& run,
-               WalkSummary& summary, const std::function<void(const std::string&)>& tell) {
+               WalkSummary& summary, LeftOut& left_out,
+               const std::function<void(const std::string&)>& tell) {
   std::optional<fs::path> given = exiftool_file_path(file.path);
   if (!given) {
     tell("Left out " + in_quotes(shown) +
@@ -214,11 +234,14 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
   ClipTags tags = clip_tags(*reply);
   if (wants_track_start(tags, *run.rate)) tags.track_start = track_start_seconds(file.path);
   ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
+  if (!timing.times) {
+    leave_out(file, shown, timing, file_kind(*reply), run, summary, left_out);
+    return false;
+  }
   // The start timecode's text, for a word about it when it cannot be read.
   std::string start =
       tags.start.value_or(tags.mxf_start.value_or(tags.time_reference.value_or("")));
   tell(clip_notice(timing, shown, start, run.handles_answer));
-  if (!timing.times) return false;
   ++summary.clips;
   count_start(timing, summary);
   std::string notice;
@@ -234,8 +257,9 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
   return true;
 }
 
-// Appends an event for every clip below the folder.
-WalkSummary list_clips(const fs::path& folder, const WalkSettings& run) {
+// Appends an event for every clip below the folder; keeps in `left_out` the files it read but
+// could make no clip of.
+WalkSummary list_clips(const fs::path& folder, const WalkSettings& run, LeftOut& left_out) {
   WalkResult walk = walk_folder(folder);
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
@@ -259,17 +283,21 @@ WalkSummary list_clips(const fs::path& folder, const WalkSettings& run) {
     if (progress)
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
                        std::to_string(files.size()) + ": " + shown);
-    list_clip(files[i], shown, run, summary, tell);
+    list_clip(files[i], shown, run, summary, left_out, tell);
   }
   if (progress) console_progress("");
   return summary;
 }
 
-// Tells what the walk left out; a walk that found files but read none of them ends the run,
-// which leaves an earlier list as it was.
-void tell_after_walk(const fs::path& folder, const WalkSummary& summary) {
+// Tells what the walk left out; a walk that found files but read none of them as a clip ends
+// the run, which leaves an earlier list as it was.
+void tell_after_walk(const fs::path& folder, const WalkSummary& summary, const LeftOut& left_out) {
+  for (const std::string& line : left_out_lines(left_out)) console_print(line);
   for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_print(line);
-  if (summary.files > 0 && summary.clips == 0) fail(no_clip_read_line(path_text(folder), summary));
+  if (summary.files == 0 || summary.clips > 0) return;
+  if (left_out.no_clip_files == summary.files)
+    fail(no_clip_found_line(path_text(folder), summary.files));
+  fail(no_clip_read_line(path_text(folder), summary));
 }
 
 // Readies the list: a new draft beside the list's place, or nothing when the user keeps the
@@ -331,7 +359,9 @@ bool dialogue_pass(bool first_pass) {
   Timecode handles = ask_handles(*rate, handles_answer);
 
   console_print("Working on it...");
-  tell_after_walk(folder, list_clips(folder, {rate, handles, handles_answer}));
+  LeftOut left_out;
+  WalkSummary summary = list_clips(folder, {rate, handles, handles_answer}, left_out);
+  tell_after_walk(folder, summary, left_out);
   title_edl(list);
 }
 

@@ -63,9 +63,6 @@ std::string in_quotes(const std::string& text) {
 std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
                         std::string_view handles) {
   switch (timing.issue) {
-    case ClipIssue::no_length:
-      return "Left out " + in_quotes(name) +
-             ": ExifTool found no duration in it, so it is no clip.";
     case ClipIssue::too_short:
       return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
              " frames long, too short for " + std::string(handles) + " frame handles at both ends.";
@@ -83,6 +80,7 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
     case ClipIssue::bad_track:
       return in_quotes(name) + " has a QuickTime timecode track Kestrune cannot read (" +
              timing.problem + "), so its event starts at 00:00:00:00.";
+    case ClipIssue::no_length:  // told after the walk, by the file's kind (left_out_summary.h)
     case ClipIssue::own_start:  // told once, after the walk
     case ClipIssue::none:
       break;

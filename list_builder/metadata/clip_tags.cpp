@@ -34,11 +34,13 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
   // pick, the last in the file; it also brings other formats' tags of that name, which -G0
   // tells apart. The group names change only how the XMP tag is printed, not which is read.
   // Every track's handler tells whether there is a timecode track; a Broadcast WAV file gives
-  // its start as a time reference in samples at its sample rate.
+  // its start as a time reference in samples at its sample rate. The file's type, and
+  // ExifTool's error or warning, tell a clip that is damaged from a file that is no clip; asked
+  // for, the error is given as a tag rather than as a line of its own.
   static const std::vector<std::vector<std::string>> requests{
       {"-G0:5", "-StartTimecodeTimeValue", "-All:StartTimecode", "-All:HandlerType",
        "-RIFF:TimeReference", "-RIFF:SampleRate"},
-      {"-Duration"},
+      {"-Duration", "-MIMEType", "-Error", "-Warning"},
   };
   return requests;
 }

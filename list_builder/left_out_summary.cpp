@@ -1,0 +1,111 @@
+#include "left_out_summary.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "walk_notices.h"
+
+namespace {
+
+// Past this many failed clips of one extension and one reason, they share a line.
+constexpr std::size_t kNamedAlike = 5;
+// The names the shared line gives.
+constexpr std::size_t kNamesInGroup = 3;
+// The extensions the line about the files that are no clips names; the rest it counts.
+constexpr std::size_t kNamedKinds = 8;
+
+std::string lower_ascii(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
+// Failed clips of one extension, whatever its case, fail alike when they fail for one reason.
+std::string group_key(const FailedClip& clip) {
+  return lower_ascii(clip.extension) + '\n' + clip.several;
+}
+
+// "Left out 300 .R3D files, "A.R3D", "B.R3D", "C.R3D" and 297 more: they ..."
+std::string group_line(const std::vector<const FailedClip*>& clips) {
+  const std::string& extension = clips.front()->extension;
+  std::string line = "Left out " + std::to_string(clips.size()) + " " +
+                     (extension.empty() ? "files without an extension" : extension + " files");
+  for (std::size_t i = 0; i < kNamesInGroup; ++i) line += ", " + in_quotes(clips[i]->shown);
+  return line + " and " + std::to_string(clips.size() - kNamesInGroup) +
+         " more: " + clips.front()->several + ".";
+}
+
+std::string no_clips_line(const LeftOut& left_out) {
+  std::vector<NoClipKind> kinds;
+  for (const auto& [key, kind] : left_out.no_clips) kinds.push_back(kind);
+  // The most frequent first; kinds as frequent in the order the walk found them.
+  std::sort(kinds.begin(), kinds.end(), [](const NoClipKind& a, const NoClipKind& b) {
+    return a.files != b.files ? a.files > b.files : a.found < b.found;
+  });
+  const std::int64_t files = left_out.no_clip_files;
+  std::string line = "Left out " + std::to_string(files) +
+                     (files == 1 ? " file that is no clip: " : " files that are no clips: ");
+  for (std::size_t i = 0; i < kinds.size() && i < kNamedKinds; ++i)
+    line += (i == 0 ? "" : ", ") + std::to_string(kinds[i].files) + " " +
+            (kinds[i].extension.empty() ? "(no extension)" : kinds[i].extension);
+  if (kinds.size() > kNamedKinds) {
+    const std::size_t others = kinds.size() - kNamedKinds;
+    line += " and " + std::to_string(others) + (others == 1 ? " other kind" : " other kinds");
+  }
+  return line + ".";
+}
+
+}  // namespace
+
+void add_failed_clip(LeftOut& left_out, const std::string& shown, const std::string& extension,
+                     const ClipTiming& timing, const std::string& problem,
+                     std::string_view handles) {
+  FailedClip clip{shown, extension, clip_notice(timing, shown, "", handles), ""};
+  const std::string words = problem.empty() ? "" : " (" + problem + ")";
+  switch (timing.issue) {
+    case ClipIssue::too_short:
+      clip.several =
+          "they are too short for " + std::string(handles) + " frame handles at both ends";
+      break;
+    case ClipIssue::too_long:
+      clip.several = "they are a day or longer, which the list's timecodes cannot hold";
+      break;
+    default:
+      clip.line = "Left out " + in_quotes(shown) + ": ExifTool found no duration in it" + words +
+                  ", so it may be cut short or damaged.";
+      clip.several =
+          "ExifTool found no duration in them" + words + ", so they may be cut short or damaged";
+  }
+  left_out.failed.push_back(std::move(clip));
+}
+
+void add_no_clip(LeftOut& left_out, const std::string& extension) {
+  ++left_out.no_clip_files;
+  const std::size_t found = left_out.no_clips.size();
+  ++left_out.no_clips.try_emplace(lower_ascii(extension), extension, 0, found).first->second.files;
+}
+
+std::vector<std::string> left_out_lines(const LeftOut& left_out) {
+  std::map<std::string, std::vector<const FailedClip*>> alike;
+  for (const FailedClip& clip : left_out.failed) alike[group_key(clip)].push_back(&clip);
+  std::vector<std::string> lines;
+  for (const FailedClip& clip : left_out.failed) {
+    const std::vector<const FailedClip*>& group = alike[group_key(clip)];
+    if (group.size() <= kNamedAlike)
+      lines.push_back(clip.line);
+    else if (group.front() == &clip)
+      lines.push_back(group_line(group));
+  }
+  if (left_out.no_clip_files > 0) lines.push_back(no_clips_line(left_out));
+  return lines;
+}
+
+std::string no_clip_found_line(const std::string& folder, std::int64_t files) {
+  return (files == 1 ? std::string("The one file")
+                     : "None of the " + std::to_string(files) + " files") +
+         " in " + in_quotes(folder) + (files == 1 ? " is no clip" : " is a clip") +
+         ", so Kestrune made no list and an earlier list is as it was. Choose the folder that "
+         "holds the clips, then run Kestrune again.";
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clip_timing.h"
+
+// What the run says after the walk about the files it read but could make no clip of: each
+// video or sound file by name, those of one extension that fail alike together, and the other
+// files, which are no clips, counted by extension in one line.
+
+// A video or sound file from which no clip could be made.
+struct FailedClip {
+  std::string shown;      // its path as the user is shown it
+  std::string extension;  // as its name spells it, ".R3D"; empty where it has none
+  std::string line;       // what is said of it alone
+  std::string several;    // why, said of several such files: "they are ..."
+};
+
+// The files of one extension that are no clips.
+struct NoClipKind {
+  std::string extension;  // as the first such file spells it
+  std::int64_t files = 0;
+  std::size_t found = 0;  // how many kinds were found before it
+};
+
+struct LeftOut {
+  std::vector<FailedClip> failed;  // in the order the walk found them
+  // By extension in lower case.
+  std::map<std::string, NoClipKind> no_clips;
+  std::int64_t no_clip_files = 0;
+};
+
+// Keeps a video or sound file whose tags gave no event (`timing.times` is missing); `problem` is
+// ExifTool's own word on the file, where it gave one.
+void add_failed_clip(LeftOut& left_out, const std::string& shown, const std::string& extension,
+                     const ClipTiming& timing, const std::string& problem,
+                     std::string_view handles);
+
+// Counts a file that is no clip under its extension ("" for none), whatever its letter case.
+void add_no_clip(LeftOut& left_out, const std::string& extension);
+
+// The lines after the walk: a line for each failed clip, one for all those of one extension
+// and one reason where there are more than 5, then one that counts the files that are no clips.
+std::vector<std::string> left_out_lines(const LeftOut& left_out);
+
+// The line that ends a run whose walk found files of which none is a clip; `folder` is the
+// folder as it is shown.
+std::string no_clip_found_line(const std::string& folder, std::int64_t files);

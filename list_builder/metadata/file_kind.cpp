@@ -1,0 +1,51 @@
+#include "file_kind.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "path_text.h"
+
+namespace {
+
+// The extensions of camera and sound recorder clips, for files whose type ExifTool cannot tell:
+// a clip cut short or damaged often lacks the start by which ExifTool knows its format.
+constexpr std::array<std::string_view, 14> kClipExtensions = {
+    ".mov", ".mp4", ".m4v", ".mxf",  ".mts", ".m2ts", ".avi",
+    ".wav", ".bwf", ".r3d", ".braw", ".crm", ".mkv",  ".mpg"};
+
+// ExifTool's own tags: with -G0 their groups are "File" and "ExifTool", without -G none.
+bool is_tag(const TagLine& line, std::string_view tag, std::string_view group) {
+  return line.tag == tag && (line.groups.empty() || line.groups[0] == group);
+}
+
+std::string lower_ascii(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
+}  // namespace
+
+FileKind file_kind(const std::vector<TagLine>& reply) {
+  FileKind kind;
+  std::string warning;
+  for (const TagLine& line : reply) {
+    if (is_tag(line, "MIMEType", "File") && !kind.mime_type) kind.mime_type = line.value;
+    if (is_tag(line, "Error", "ExifTool") && kind.problem.empty()) kind.problem = line.value;
+    if (is_tag(line, "Warning", "ExifTool") && warning.empty()) warning = line.value;
+  }
+  if (kind.problem.empty()) kind.problem = warning;
+  return kind;
+}
+
+bool is_media_file(const FileKind& kind, const std::filesystem::path& name) {
+  if (kind.mime_type)
+    // ExifTool gives MXF, a container of video and sound, a type of its own.
+    return kind.mime_type->starts_with("video/") || kind.mime_type->starts_with("audio/") ||
+           *kind.mime_type == "application/mxf";
+  const std::string extension = lower_ascii(path_text(name.extension()));
+  return std::find(kClipExtensions.begin(), kClipExtensions.end(), extension) !=
+         kClipExtensions.end();
+}

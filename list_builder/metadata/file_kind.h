@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exiftool_reader.h"
+
+// What ExifTool makes of a file, from the same run that reads its clip's tags: its type, and
+// its own words about what kept it from reading the file.
+struct FileKind {
+  std::optional<std::string> mime_type;  // MIMEType, such as "video/quicktime"
+  std::string problem;  // ExifTool's error, else its warning, such as "File format error"
+};
+
+// The file's kind from ExifTool's reply to the clip's requests.
+FileKind file_kind(const std::vector<TagLine>& reply);
+
+// Whether the file holds video or sound: by the type ExifTool gives it or, where ExifTool cannot
+// tell, by an extension that cameras and sound recorders give their clips.
+bool is_media_file(const FileKind& kind, const std::filesystem::path& name);
