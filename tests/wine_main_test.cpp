@@ -5,8 +5,10 @@
 
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include "camera_clips.h"
+#include "card_fixture.h"
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
 #include "read_file.h"
@@ -111,6 +113,33 @@ TEST_F(WineMain, ListsCameraClipsAtTheirRecordedTimecodes) {
     EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
     EXPECT_EQ(read_file(list_), expected_camera_list(r, true));
   }
+}
+
+// A whole camera card. Wine runs as root here, whom no permission stops, so the unreadable clip
+// is one that another program holds open without sharing it, as a copy that is still running
+// does.
+TEST_F(WineMain, ListsTheClipsOfACardNamesTheDamagedOnesAndCountsTheRest) {
+  make_card(clips_);
+  const fs::path unreadable = clips_ / kCardUnreadable;
+  fs::remove(unreadable);
+  ProgramRun result;
+  ProgramOptions holder;
+  holder.timeout = std::chrono::seconds(600);
+  holder.while_running = [&](int) {
+    // cmd makes the file as it opens it for ping's output, and holds it while ping runs.
+    for (int i = 0; i < 12000 && !fs::exists(unreadable); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    result = run(card_answers(windows_path(clips_)));
+    // Ends ping and cmd, and with them the hold.
+    prefix_.end();
+  };
+  prefix_.run("cmd", {"/c", "ping -n 600 127.0.0.1 > " + windows_path(unreadable)}, holder);
+  EXPECT_EQ(result.status, 0) << result.output;
+  std::string difference;
+  EXPECT_TRUE(says_card_notices(result.output, card_notices("File not found", '\\'), difference))
+      << difference << "\n"
+      << result.output;
+  EXPECT_EQ(read_file(list_), card_list());
 }
 
 TEST_F(WineMain, AsksBeforeReplacingAnEarlierList) {
