@@ -147,17 +147,16 @@ const BadInputCase kCases[] = {
      [](const Scene&) {
        return std::vector<std::string>{
            "Working on it...",
-           "Left out \".DS_Store\": ExifTool found no duration in it, so it is no clip.",
-           "Left out \"B.txt\": ExifTool found no duration in it, so it is no clip.",
-           "Left out \"sub/A.xml\": ExifTool found no duration in it, so it is no clip.",
+           "Left out 3 files that are no clips: 1 (no extension), 1 .txt, 1 .xml.",
            "Name your sequence"};
      },
-     [](const Scene& s, const std::string&) {
+     [](const Scene& s, const std::string& output) {
        EXPECT_EQ(event_of(s, "000003  C.mov"),
                  "000003  C.mov V     C        03:00:00:00 03:00:02:00 03:00:00:00 03:00:02:00");
        EXPECT_EQ(event_of(s, "000004  D.mov"),
                  "000004  D.mov V     C        04:00:00:00 04:00:02:00 04:00:00:00 04:00:02:00");
        EXPECT_EQ(read_file(s.list).find(".txt"), std::string::npos);
+       EXPECT_EQ(output.find("Left out \""), std::string::npos) << output;
      }},
     {"ClipsNoLongerThanBothHandlesAreLeftOut",
      [](const Scene& s) {
@@ -208,14 +207,35 @@ const BadInputCase kCases[] = {
      [](const Scene& s, const std::string&) {
        EXPECT_EQ(read_file(s.list), "\r\nTITLE:   Empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
      }},
-    {"AFolderWithFilesButNoReadableClipEndsWithoutAList",
+    {"AFolderWithFilesButNoClipEndsWithoutAList",
      [](const Scene& s) { s.text_file("readme.txt", "no clips here"); },
      [](const Scene& s) { return folder(s) + "\nc\n0\nEmpty\n"; }, 1,
      [](const Scene& s) {
        return std::vector<std::string>{
-           "Kestrune could not read the one file in \"" + s.clips.string() +
-           "\" as a clip, so it made no list and an earlier list is as it was. Check the files "
-           "named above, then run Kestrune again."};
+           "Left out 1 file that is no clip: 1 .txt.",
+           "The one file in \"" + s.clips.string() +
+               "\" is no clip, so Kestrune made no list and an earlier list is as it was. "
+               "Choose the folder that holds the clips, then run Kestrune again."};
+     },
+     [](const Scene& s, const std::string& output) {
+       EXPECT_EQ(output.find("No clips were found"), std::string::npos);
+       EXPECT_EQ(output.find("Name your sequence"), std::string::npos);
+       EXPECT_TRUE(fs::is_empty(s.desktop));
+     }},
+    {"AFolderWithNoReadableClipEndsWithoutAList",
+     [](const Scene& s) {
+       s.text_file("readme.txt", "no clips here");
+       s.text_file("A.mov", "");
+     },
+     [](const Scene& s) { return folder(s) + "\nc\n0\nEmpty\n"; }, 1,
+     [](const Scene& s) {
+       return std::vector<std::string>{
+           "Left out \"A.mov\": ExifTool found no duration in it (File is empty), so it may be "
+           "cut short or damaged.",
+           "Left out 1 file that is no clip: 1 .txt.",
+           "Kestrune could not read any of the 2 files in \"" + s.clips.string() +
+               "\" as a clip, so it made no list and an earlier list is as it was. Check the "
+               "files named above, then run Kestrune again."};
      },
      [](const Scene& s, const std::string& output) {
        EXPECT_EQ(output.find("No clips were found"), std::string::npos);

@@ -108,7 +108,7 @@ TEST_F(KestruneMain, ListsCameraClipsAtTheirRecordedTimecodes) {
 
 TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
   clip("A.mov", "01:00:00:00", 2000);
-  std::ofstream(clips_ / "B.txt") << "not a clip";
+  clip("B.mov", std::nullopt, 2000);
   clip("C.mov", "01:00:00:00", 2000);
   ProgramOptions options;
   options.input = clips_.string() + "\nb\n0\nx\n";
@@ -120,15 +120,15 @@ TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
   std::string shown = result.output;
   std::size_t at = 0;
   for (std::string expected : {std::string(kErase) + "Reading clip 1 of 3: A.mov",
-                               std::string(kErase) + "Reading clip 2 of 3: B.txt",
-                               std::string(kErase) + "Left out \"B.txt\"",
+                               std::string(kErase) + "Reading clip 2 of 3: B.mov",
+                               std::string(kErase) + "\"B.mov\" has no start timecode",
                                std::string(kErase) + "Reading clip 3 of 3: C.mov",
                                std::string(kErase) + "Name your sequence"}) {
     std::size_t found = shown.find(expected, at);
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << expected << "\n" << shown;
     at = found + expected.size();
   }
-  EXPECT_NE(read_file(list_).find("000002  C.mov V"), std::string::npos);
+  EXPECT_NE(read_file(list_).find("000003  C.mov V"), std::string::npos);
 }
 
 TEST_F(KestruneMain, CutsTheProgressLineToTheTerminalsWidth) {

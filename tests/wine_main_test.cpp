@@ -93,8 +93,8 @@ TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
   EXPECT_EQ(result.output,
             with_crlf(std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
                       "Number of frame handles: Working on it...\n"
-                      "Left out \"Notes.txt\": ExifTool found no duration in it, so it is no "
-                      "clip.\nName your sequence\n>>> Your EDL is on your desktop!\n"));
+                      "Left out 1 file that is no clip: 1 .txt.\nName your sequence\n>>> Your "
+                      "EDL is on your desktop!\n"));
   const std::string times = "00:01:00;15 00:01:09;15 0";
   EXPECT_EQ(read_file(list_), "\r\nTITLE:   \r\nFCM: DROP FRAME\r\n\r\n" +
                                   event(1, "C001.mov", times + "1:00:00;00 01:00:09;00") + "\r\n" +

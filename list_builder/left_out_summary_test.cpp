@@ -1,0 +1,125 @@
+#include "left_out_summary.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ClipTiming no_length() {
+  ClipTiming timing;
+  timing.issue = ClipIssue::no_length;
+  return timing;
+}
+
+ClipTiming too_short(std::int64_t frames) {
+  ClipTiming timing;
+  timing.issue = ClipIssue::too_short;
+  timing.frames = frames;
+  return timing;
+}
+
+TEST(LeftOutSummary, NamesEachFailedClipUntilMoreThanFiveFailAlike) {
+  struct Failed {
+    std::string shown, extension;
+    ClipTiming timing;
+    std::string problem;
+  };
+  auto r3ds = [](int n, const std::string& extension) {
+    std::vector<Failed> failed;
+    for (int i = 1; i <= n; ++i)
+      failed.push_back({"A00" + std::to_string(i) + extension, extension, no_length(), ""});
+    return failed;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Failed> failed;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"five alike keep a line each",
+       r3ds(5, ".R3D"),
+       {"Left out \"A001.R3D\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged.",
+        "Left out \"A002.R3D\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged.",
+        "Left out \"A003.R3D\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged.",
+        "Left out \"A004.R3D\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged.",
+        "Left out \"A005.R3D\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged."}},
+      {"six alike share one, whatever the extension's case",
+       [&] {
+         std::vector<Failed> failed = r3ds(5, ".R3D");
+         failed.push_back({"B001.r3d", ".r3d", no_length(), ""});
+         return failed;
+       }(),
+       {"Left out 6 .R3D files, \"A001.R3D\", \"A002.R3D\", \"A003.R3D\" and 3 more: ExifTool "
+        "found no duration in them, so they may be cut short or damaged."}},
+      {"failing for other reasons, or of other extensions, they do not",
+       [&] {
+         std::vector<Failed> failed = r3ds(5, ".R3D");
+         failed.push_back({"A006.R3D", ".R3D", no_length(), "File format error"});
+         failed.push_back({"A007.R3D", ".R3D", too_short(10), ""});
+         failed.push_back({"C001.MOV", ".MOV", no_length(), ""});
+         failed.erase(failed.begin(), failed.begin() + 4);
+         return failed;
+       }(),
+       {"Left out \"A005.R3D\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged.",
+        "Left out \"A006.R3D\": ExifTool found no duration in it (File format error), so it may "
+        "be cut short or damaged.",
+        "Left out \"A007.R3D\": it is 10 frames long, too short for 12 frame handles at both "
+        "ends.",
+        "Left out \"C001.MOV\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged."}},
+      {"a group stands where its first clip does, among others named alone",
+       [&] {
+         std::vector<Failed> failed{{"X.mov", ".mov", too_short(3), ""}};
+         for (int i = 1; i <= 7; ++i) {
+           failed.push_back({"s" + std::to_string(i), "", too_short(i), ""});
+           if (i == 2) failed.push_back({"Y.mov", ".mov", no_length(), ""});
+         }
+         return failed;
+       }(),
+       {"Left out \"X.mov\": it is 3 frames long, too short for 12 frame handles at both ends.",
+        "Left out 7 files without an extension, \"s1\", \"s2\", \"s3\" and 4 more: they are too "
+        "short for 12 frame handles at both ends.",
+        "Left out \"Y.mov\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LeftOut left_out;
+    for (const Failed& f : c.failed)
+      add_failed_clip(left_out, f.shown, f.extension, f.timing, f.problem, "12");
+    EXPECT_EQ(left_out_lines(left_out), c.lines);
+  }
+}
+
+TEST(LeftOutSummary, CountsTheFilesThatAreNoClipsByExtension) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> extensions;  // in the order the walk finds them
+    std::string line;
+  } cases[] = {
+      {"one file", {".txt"}, "Left out 1 file that is no clip: 1 .txt."},
+      {"the most frequent first, as the first of each kind spells it; ties as found",
+       {".JPG", ".xml", "", ".XML", ".jpg", ".Xml", ".bin"},
+       "Left out 7 files that are no clips: 3 .xml, 2 .JPG, 1 (no extension), 1 .bin."},
+      {"eight kinds named, the rest counted",
+       {".a", ".b", ".c", ".d", ".e", ".f", ".g", ".h", ".i", ".i", ".j"},
+       "Left out 11 files that are no clips: 2 .i, 1 .a, 1 .b, 1 .c, 1 .d, 1 .e, 1 .f, 1 .g and 2 "
+       "other kinds."},
+      {"one kind more than eight",
+       {".a", ".b", ".c", ".d", ".e", ".f", ".g", ".h", ".i"},
+       "Left out 9 files that are no clips: 1 .a, 1 .b, 1 .c, 1 .d, 1 .e, 1 .f, 1 .g, 1 .h and 1 "
+       "other kind."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LeftOut left_out;
+    for (const std::string& extension : c.extensions) add_no_clip(left_out, extension);
+    EXPECT_EQ(left_out_lines(left_out), std::vector<std::string>{c.line});
+  }
+}
+
+}  // namespace
