@@ -1,6 +1,7 @@
 // ExifTool's reply: any bytes on ExifTool's output give, line by line, a tag that reads back as
 // the line or none, and for the clip one value or none for each tag asked for, each a value
-// that ExifTool printed for that tag; the clip timing takes any of them.
+// that ExifTool printed for that tag, the file's type and ExifTool's words on it among them; the
+// clip timing takes any of them.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "clip_tags.h"
 #include "clip_timing.h"
 #include "exiftool_reader.h"
+#include "file_kind.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -66,6 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  printed_for(reply, "TimeReference", tags.time_reference) &&
                  printed_for(reply, "SampleRate", tags.sample_rate),
              "each value is one that ExifTool printed for its tag");
+
+  FileKind kind = file_kind(reply);
+  fuzz_check(printed_for(reply, "MIMEType", kind.mime_type) &&
+                 (kind.problem.empty() || printed_for(reply, "Error", kind.problem) ||
+                  printed_for(reply, "Warning", kind.problem)),
+             "the file's type and ExifTool's words on it are ones that ExifTool printed");
+  is_media_file(kind, "clip.MXF");
 
   const FrameRate& rate = fuzz_rate(static_cast<std::uint8_t>(size));
   Timecode handles = *make_handles(rate, "12");

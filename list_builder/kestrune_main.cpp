@@ -201,14 +201,12 @@ std::expected<Seconds, std::string> track_start_seconds(const fs::path& clip) {
 void leave_out(const FoundFile& file, const std::string& shown, const ClipTiming& timing,
                const FileKind& kind, const WalkSettings& run, WalkSummary& summary,
                LeftOut& left_out) {
-  std::string extension = path_text(file.name.extension());
-  // "clip." has no extension, only a dot at its end.
-  if (extension == ".") extension.clear();
+  const std::string name = path_text(file.name);
   if (!is_media_file(kind, file.name)) {
-    add_no_clip(left_out, extension);
+    add_no_clip(left_out, no_clip_kind(name));
     return;
   }
-  add_failed_clip(left_out, shown, extension, timing, kind.problem, run.handles_answer);
+  add_failed_clip(left_out, shown, extension_of(name), timing, kind.problem, run.handles_answer);
   // A clip whose length cannot be read is lost to an error, unlike one too short for the handles.
   if (timing.issue == ClipIssue::no_length) ++summary.unread_files;
 }

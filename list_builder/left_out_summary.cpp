@@ -49,7 +49,7 @@ std::string no_clips_line(const LeftOut& left_out) {
                      (files == 1 ? " file that is no clip: " : " files that are no clips: ");
   for (std::size_t i = 0; i < kinds.size() && i < kNamedKinds; ++i)
     line += (i == 0 ? "" : ", ") + std::to_string(kinds[i].files) + " " +
-            (kinds[i].extension.empty() ? "(no extension)" : kinds[i].extension);
+            (kinds[i].kind.empty() ? "(no extension)" : kinds[i].kind);
   if (kinds.size() > kNamedKinds) {
     const std::size_t others = kinds.size() - kNamedKinds;
     line += " and " + std::to_string(others) + (others == 1 ? " other kind" : " other kinds");
@@ -81,10 +81,20 @@ void add_failed_clip(LeftOut& left_out, const std::string& shown, const std::str
   left_out.failed.push_back(std::move(clip));
 }
 
-void add_no_clip(LeftOut& left_out, const std::string& extension) {
+std::string extension_of(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return "";
+  return std::string(name.substr(dot));
+}
+
+std::string no_clip_kind(std::string_view name) {
+  return name.starts_with("._") ? "._* (macOS)" : extension_of(name);
+}
+
+void add_no_clip(LeftOut& left_out, const std::string& kind) {
   ++left_out.no_clip_files;
   const std::size_t found = left_out.no_clips.size();
-  ++left_out.no_clips.try_emplace(lower_ascii(extension), extension, 0, found).first->second.files;
+  ++left_out.no_clips.try_emplace(lower_ascii(kind), kind, 0, found).first->second.files;
 }
 
 std::vector<std::string> left_out_lines(const LeftOut& left_out) {

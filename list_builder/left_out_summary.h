@@ -23,7 +23,7 @@ struct FailedClip {
 
 // The files of one extension that are no clips.
 struct NoClipKind {
-  std::string extension;  // as the first such file spells it
+  std::string kind;  // the extension as the first such file spells it, or no_clip_kind's word
   std::int64_t files = 0;
   std::size_t found = 0;  // how many kinds were found before it
 };
@@ -41,8 +41,15 @@ void add_failed_clip(LeftOut& left_out, const std::string& shown, const std::str
                      const ClipTiming& timing, const std::string& problem,
                      std::string_view handles);
 
-// Counts a file that is no clip under its extension ("" for none), whatever its letter case.
-void add_no_clip(LeftOut& left_out, const std::string& extension);
+// A file's extension as its name spells it, ".MP4"; "" where it has none (".DS_Store", "clip.").
+std::string extension_of(std::string_view name);
+
+// The kind under which a file that is no clip is counted: its extension, but one kind for all
+// the "._" files beside the clips, in which macOS keeps their Finder data on other disks.
+std::string no_clip_kind(std::string_view name);
+
+// Counts a file that is no clip under its kind ("" for no extension), whatever its letter case.
+void add_no_clip(LeftOut& left_out, const std::string& kind);
 
 // The lines after the walk: a line for each failed clip, one for all those of one extension
 // and one reason where there are more than 5, then one that counts the files that are no clips.

@@ -98,26 +98,32 @@ TEST(LeftOutSummary, NamesEachFailedClipUntilMoreThanFiveFailAlike) {
 TEST(LeftOutSummary, CountsTheFilesThatAreNoClipsByExtension) {
   struct Case {
     const char* what;
-    std::vector<std::string> extensions;  // in the order the walk finds them
+    std::vector<std::string> names;  // in the order the walk finds them
     std::string line;
   } cases[] = {
-      {"one file", {".txt"}, "Left out 1 file that is no clip: 1 .txt."},
+      {"one file", {"notes.txt"}, "Left out 1 file that is no clip: 1 .txt."},
       {"the most frequent first, as the first of each kind spells it; ties as found",
-       {".JPG", ".xml", "", ".XML", ".jpg", ".Xml", ".bin"},
+       {"a.JPG", "b.xml", "LOG", "c.XML", "d.jpg", "e.Xml", "f.bin"},
        "Left out 7 files that are no clips: 3 .xml, 2 .JPG, 1 (no extension), 1 .bin."},
+      {"no extension: none, a dot file, a dot at the end",
+       {"README", ".DS_Store", "clip.", "a.b.c"},
+       "Left out 4 files that are no clips: 3 (no extension), 1 .c."},
+      {"macOS's files beside the clips are one kind, not their clips'",
+       {"._C0001.MP4", "._C0002.MP4", "C0001M01.XML"},
+       "Left out 3 files that are no clips: 2 ._* (macOS), 1 .XML."},
       {"eight kinds named, the rest counted",
-       {".a", ".b", ".c", ".d", ".e", ".f", ".g", ".h", ".i", ".i", ".j"},
+       {"a.a", "b.b", "c.c", "d.d", "e.e", "f.f", "g.g", "h.h", "i.i", "j.i", "k.j"},
        "Left out 11 files that are no clips: 2 .i, 1 .a, 1 .b, 1 .c, 1 .d, 1 .e, 1 .f, 1 .g and 2 "
        "other kinds."},
       {"one kind more than eight",
-       {".a", ".b", ".c", ".d", ".e", ".f", ".g", ".h", ".i"},
+       {"a.a", "b.b", "c.c", "d.d", "e.e", "f.f", "g.g", "h.h", "i.i"},
        "Left out 9 files that are no clips: 1 .a, 1 .b, 1 .c, 1 .d, 1 .e, 1 .f, 1 .g, 1 .h and 1 "
        "other kind."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LeftOut left_out;
-    for (const std::string& extension : c.extensions) add_no_clip(left_out, extension);
+    for (const std::string& name : c.names) add_no_clip(left_out, no_clip_kind(name));
     EXPECT_EQ(left_out_lines(left_out), std::vector<std::string>{c.line});
   }
 }

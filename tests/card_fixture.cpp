@@ -32,6 +32,14 @@ std::string bmp() {
   return header;
 }
 
+// The "._" file in which macOS keeps a file's Finder data on a disk of another kind: its header
+// and a Finder info entry of 32 zero bytes.
+std::string apple_double() {
+  return std::string("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        \x00\x01", 26) +
+         std::string("\x00\x00\x00\x09\x00\x00\x00\x26\x00\x00\x00\x20", 12) +
+         std::string(32, '\0');
+}
+
 // Sony's sidecar of a clip, which ExifTool reads as XMP.
 std::string sony_sidecar(const std::string& clip) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NonRealTimeMeta "
@@ -78,6 +86,8 @@ void make_card(const fs::path& folder) {
   write(folder / "card.md5", "d41d8cd98f00b204e9800998ecf8427e  M4ROOT/CLIP/C0001.MP4\n");
   write(folder / "offload_report.txt", "Offloaded and verified.\n");
   write(folder / ".DS_Store", "");
+  write(folder / "M4ROOT/CLIP/._C0001.MP4", apple_double());
+  write(folder / "M4ROOT/CLIP/._C0002.MP4", apple_double());
 }
 
 std::string card_answers(const std::string& folder) {
@@ -95,8 +105,8 @@ std::vector<std::string> card_notices(const std::string& unreadable_words, char 
       "Left out " + shown("M4ROOT/CLIP/C0002.MP4") +
           ": ExifTool found no duration in it (Truncated 'mdat' data*), so it may be cut short or "
           "damaged.",
-      "Left out 21 files that are no clips: 4 .XML, 4 .BDM, 2 .TXT, 2 .BIN, 2 .JPG, 2 .CPI, "
-      "2 .MPL, 1 (no extension) and 2 other kinds.",
+      "Left out 23 files that are no clips: 4 .XML, 4 .BDM, 2 .TXT, 2 .BIN, 2 ._* (macOS), "
+      "2 .JPG, 2 .CPI, 2 .MPL and 3 other kinds.",
       "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.",
       "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
       "starts.",

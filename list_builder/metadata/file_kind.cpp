@@ -45,6 +45,8 @@ bool is_media_file(const FileKind& kind, const std::filesystem::path& name) {
     // ExifTool gives MXF, a container of video and sound, a type of its own.
     return kind.mime_type->starts_with("video/") || kind.mime_type->starts_with("audio/") ||
            *kind.mime_type == "application/mxf";
+  // macOS keeps a file's Finder data beside it on other disks as "._<name>", never a clip.
+  if (path_text(name.filename()).starts_with("._")) return false;
   const std::string extension = lower_ascii(path_text(name.extension()));
   return std::find(kClipExtensions.begin(), kClipExtensions.end(), extension) !=
          kClipExtensions.end();

@@ -18,5 +18,6 @@ struct FileKind {
 FileKind file_kind(const std::vector<TagLine>& reply);
 
 // Whether the file holds video or sound: by the type ExifTool gives it or, where ExifTool cannot
-// tell, by an extension that cameras and sound recorders give their clips.
+// tell, by an extension that cameras and sound recorders give their clips (but for macOS's "._"
+// files beside them).
 bool is_media_file(const FileKind& kind, const std::filesystem::path& name);

@@ -31,6 +31,7 @@ TEST(FileKind, TellsVideoAndSoundFromOtherFiles) {
       {"00000.MPL", {{{}, "Error", "Unknown file type"}}, false},
       {"STATUS.BIN", {{{}, "Error", "Entire file is binary zeros"}}, false},
       {".DS_Store", {error}, false},
+      {"._C0001.MP4", {{{}, "Error", "File is empty"}}, false},
       {"mov", {error}, false},
   };
   for (const Case& c : cases) {
