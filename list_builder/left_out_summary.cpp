@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "ascii_case.h"
 #include "walk_notices.h"
 
 namespace {
@@ -15,16 +16,9 @@ constexpr std::size_t kNamesInGroup = 3;
 // The extensions the line about the files that are no clips names; the rest it counts.
 constexpr std::size_t kNamedKinds = 8;
 
-std::string lower_ascii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return text;
-}
-
 // Failed clips of one extension, whatever its case, fail alike when they fail for one reason.
 std::string group_key(const FailedClip& clip) {
-  return lower_ascii(clip.extension) + '\n' + clip.several;
+  return ascii_lower(clip.extension) + '\n' + clip.several;
 }
 
 // "Left out 300 .R3D files, "A.R3D", "B.R3D", "C.R3D" and 297 more: they ..."
@@ -62,14 +56,16 @@ std::string no_clips_line(const LeftOut& left_out) {
 void add_failed_clip(LeftOut& left_out, const std::string& shown, const std::string& extension,
                      const ClipTiming& timing, const std::string& problem,
                      std::string_view handles) {
-  FailedClip clip{shown, extension, clip_notice(timing, shown, "", handles), ""};
+  FailedClip clip{shown, extension, "", ""};
   const std::string words = problem.empty() ? "" : " (" + problem + ")";
   switch (timing.issue) {
     case ClipIssue::too_short:
+      clip.line = clip_notice(timing, shown, "", handles);
       clip.several =
           "they are too short for " + std::string(handles) + " frame handles at both ends";
       break;
     case ClipIssue::too_long:
+      clip.line = clip_notice(timing, shown, "", handles);
       clip.several = "they are a day or longer, which the list's timecodes cannot hold";
       break;
     default:
@@ -94,7 +90,7 @@ std::string no_clip_kind(std::string_view name) {
 void add_no_clip(LeftOut& left_out, const std::string& kind) {
   ++left_out.no_clip_files;
   const std::size_t found = left_out.no_clips.size();
-  ++left_out.no_clips.try_emplace(lower_ascii(kind), kind, 0, found).first->second.files;
+  ++left_out.no_clips.try_emplace(ascii_lower(kind), kind, 0, found).first->second.files;
 }
 
 std::vector<std::string> left_out_lines(const LeftOut& left_out) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "ascii_case.h"
 #include "path_text.h"
 
 namespace {
@@ -17,13 +18,6 @@ constexpr std::array<std::string_view, 14> kClipExtensions = {
 // ExifTool's own tags: with -G0 their groups are "File" and "ExifTool", without -G none.
 bool is_tag(const TagLine& line, std::string_view tag, std::string_view group) {
   return line.tag == tag && (line.groups.empty() || line.groups[0] == group);
-}
-
-std::string lower_ascii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return text;
 }
 
 }  // namespace
@@ -47,7 +41,7 @@ bool is_media_file(const FileKind& kind, const std::filesystem::path& name) {
            *kind.mime_type == "application/mxf";
   // macOS keeps a file's Finder data beside it on other disks as "._<name>", never a clip.
   if (path_text(name.filename()).starts_with("._")) return false;
-  const std::string extension = lower_ascii(path_text(name.extension()));
+  const std::string extension = ascii_lower(path_text(name.extension()));
   return std::find(kClipExtensions.begin(), kClipExtensions.end(), extension) !=
          kClipExtensions.end();
 }
