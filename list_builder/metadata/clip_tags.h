@@ -10,5 +10,8 @@
 // with every MXF start timecode and where in the file each was found, then the clip's length.
 const std::vector<std::vector<std::string>>& clip_tag_requests();
 
-// The clip's tags from ExifTool's reply to those requests.
+// What the same ExifTool run asks about a Sony clip's <name>M01.XML beside it.
+const std::vector<std::string>& sidecar_request();
+
+// The clip's tags from ExifTool's reply to those requests (and to the sidecar's).
 ClipTags clip_tags(const std::vector<TagLine>& reply);
