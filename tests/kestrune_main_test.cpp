@@ -106,6 +106,25 @@ TEST_F(KestruneMain, ListsCameraClipsAtTheirRecordedTimecodes) {
   }
 }
 
+// Every start a file gives, at ten rates, listed at every letter: where the rates count alike
+// the source in is the clip's own count, whatever the container; the length is the picture's.
+class KestruneMainRates : public KestruneMain, public ::testing::WithParamInterface<TestRate> {};
+
+TEST_P(KestruneMainRates, ListsEveryRateAtEveryLetter) {
+  for (const CameraRun& r : rate_runs(GetParam())) {
+    SCOPED_TRACE(r.clips.front().name);
+    make_camera_folder(r, clips_);
+    fs::remove(list_);
+    ProgramRun result = run(camera_answers(r, clips_.string()));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, expected_camera_output(r));
+    EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, KestruneMainRates, ::testing::ValuesIn(menu_rates()),
+                         [](const auto& info) { return std::string(1, info.param.letter); });
+
 TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
   clip("A.mov", "01:00:00:00", 2000);
   std::ofstream(clips_ / "B.txt") << "not a clip";
