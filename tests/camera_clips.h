@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ struct TestRate {
   bool drop;
   std::int64_t num, den;  // real frames a second, num / den
 };
+
+// How a test of a rate names it: by its menu letter.
+inline void PrintTo(const TestRate& rate, std::ostream* out) {
+  *out << "menu letter " << rate.letter;
+}
 
 // One of the camera clips in tests/mxf and tests/quicktime, with what ffmpeg was given to make
 // it; `frames` counted at `rate` (a sound roll's in samples).
