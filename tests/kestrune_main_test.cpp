@@ -71,6 +71,25 @@ TEST_F(KestruneMain, BuildsTheTitledListOfAFolder) {
             "* SOURCE FILE: A001C002.mov\r\n");
 }
 
+// A clip recorded across midnight: its out point is a smaller label than its in point, which
+// the run names; a clip that ends before midnight gets no word.
+TEST_F(KestruneMain, NamesAnEventWhoseSourceRunsPastMidnight) {
+  clip("A.mov", "23:59:50:00", 4000);
+  clip("B.mov", "23:59:58:00", 4000);
+  ProgramRun result = run(clips_.string() + "\nc\n1\nNight\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
+                "Number of frame handles: Working on it...\n"
+                "\"B.mov\" runs past midnight: its event's source out (00:00:01:24) is smaller "
+                "than its source in (23:59:58:01), which some editing systems refuse. Trim the "
+                "event by hand where yours does.\n"
+                "Name your sequence\n>>> Your EDL is on your desktop!\n");
+  EXPECT_NE(read_file(list_).find("B.mov V     C        23:59:58:01 00:00:01:24 02:00:00:00 "
+                                  "02:00:03:23"),
+            std::string::npos);
+}
+
 TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
   // Nine clips in the top folder, one with spaces in its name, then two in a subfolder.
   for (int i = 1; i <= 8; ++i) clip("C00" + std::to_string(i) + ".mov", "00:00:59;28", 10010);
