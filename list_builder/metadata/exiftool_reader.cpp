@@ -118,10 +118,13 @@ std::expected<Replies, ReadFailure> run_requests(const std::filesystem::path& pr
 }
 
 // ExifTool's own words when it could not open or read the file: "Error opening file".
-std::optional<std::string> open_error(const std::vector<std::string>& lines) {
+// ExifTool checks every file before it does the first request, so the error of a side file
+// that cannot be opened may come first: it is told apart by the name it ends with, `side`.
+std::optional<std::string> open_error(const std::vector<std::string>& lines,
+                                      const std::string& side) {
   for (const std::string& line : lines)
     for (std::string_view start : kCannotOpen)
-      if (line.starts_with(start))
+      if (line.starts_with(start) && (side.empty() || !line.ends_with(" - " + side)))
         return std::string(start.substr(std::string_view("Error: ").size()));
   return std::nullopt;
 }
@@ -172,9 +175,10 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
                             name ? std::vector<std::string>{} : std::vector<std::string>{path});
   if (!lines) return std::unexpected(lines.error());
   std::vector<TagLine> reply;
+  const std::string side_path = side_name ? path_text(side->path) : "";
   for (std::size_t i = 0; i < lines->size(); ++i) {
     // A side file that cannot be read gives nothing; the clip itself must be read.
-    if (auto error = open_error((*lines)[i]); error && i < requests.size())
+    if (auto error = open_error((*lines)[i], side_path); error && i < requests.size())
       return std::unexpected(ReadFailure{ReadFailure::Kind::cannot_open, *error});
     for (const std::string& line : (*lines)[i])
       if (std::optional<TagLine> parsed = tag_line(line)) reply.push_back(std::move(*parsed));
