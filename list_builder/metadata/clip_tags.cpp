@@ -52,24 +52,32 @@ bool is_picture_sequence(const TagLine& line) {
          line.value.find("01030202.01") != std::string::npos;
 }
 
-// The MXF tags that belong to the chosen start timecode and to the picture track.
-void read_mxf(const std::vector<TagLine>& reply, const TagLine& start, ClipTags& tags) {
+// The MXF tags that say how the chosen start timecode counts: its track's edit rate, its
+// rounded timebase and drop frame.
+void read_mxf_counting(const std::vector<TagLine>& reply, const TagLine& start, ClipTags& tags) {
   const std::string_view component = mxf_chain(start);
   const std::string_view track = track_chain(component);
-  const TagLine* picture = nullptr;  // the file package's, or else the first
-  for (const TagLine& line : reply)
-    if (is_picture_sequence(line) &&
-        (picture == nullptr || (!in_file_package(*picture) && in_file_package(line))))
-      picture = &line;
   for (const TagLine& line : reply) {
     const std::string_view chain = mxf_chain(line);
     if (chain.empty()) continue;
     if (line.tag == "EditRate" && chain == track && !track.empty()) tags.mxf_edit_rate = line.value;
     if (line.tag == "RoundedTimecodeTimebase" && chain == component) tags.mxf_timebase = line.value;
     if (line.tag == "DropFrame" && chain == component) tags.mxf_drop = line.value;
-    if (picture == nullptr) continue;
+  }
+}
+
+// An MXF picture track's length and edit rate: the file package's, or else the first.
+void read_mxf_picture(const std::vector<TagLine>& reply, ClipTags& tags) {
+  const TagLine* picture = nullptr;
+  for (const TagLine& line : reply)
+    if (is_picture_sequence(line) &&
+        (picture == nullptr || (!in_file_package(*picture) && in_file_package(line))))
+      picture = &line;
+  if (picture == nullptr) return;
+  for (const TagLine& line : reply) {
+    const std::string_view chain = mxf_chain(line);
     if (line.tag == "Duration" && chain == mxf_chain(*picture)) tags.picture_duration = line.value;
-    if (line.tag == "EditRate" && chain == track_chain(mxf_chain(*picture)))
+    if (line.tag == "EditRate" && !chain.empty() && chain == track_chain(mxf_chain(*picture)))
       tags.video_rate = line.value;
   }
 }
@@ -165,8 +173,9 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
   }
   if (mxf != nullptr) {
     tags.mxf_start = mxf->value;
-    read_mxf(reply, *mxf, tags);
+    read_mxf_counting(reply, *mxf, tags);
   }
+  read_mxf_picture(reply, tags);
   read_video_track(reply, tags);
   return tags;
 }

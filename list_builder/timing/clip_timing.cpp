@@ -67,7 +67,9 @@ Start xmp_start(const ClipTags& tags, const FrameRate& rate) {
   if (!tags.start) return std::unexpected(std::string());
   std::optional<Counting> counting =
       tags.start_format ? xmp_time_format(*tags.start_format) : std::nullopt;
-  if (!counting) return start_timecode(rate, *tags.start);
+  // A format that counts as the list does reads the label as a label of the list, as before.
+  if (!counting || (counting->fps == rate.fps && counting->drop == rate.drop))
+    return start_timecode(rate, *tags.start);
   auto label = label_fields(*tags.start);
   auto start = label ? start_from_label(*label, *counting) : std::nullopt;
   if (!start) return std::unexpected(*tags.start + " is no time a clock shows");
@@ -81,11 +83,11 @@ Start mxf_start(const ClipTags& tags, const FrameRate& rate) {
   auto edit_rate = rate_of(tags.mxf_edit_rate);
   if (!edit_rate) return seconds_value(rate, tags.mxf_start);
   auto frames = frames_of_seconds(*tags.mxf_start, *edit_rate);
-  auto timebase = whole_number(tags.mxf_timebase);
+  // A timebase past any frame rate is refused by counting_of like any other odd one.
+  const std::uint64_t timebase = std::min<std::uint64_t>(
+      whole_number(tags.mxf_timebase).value_or(nominal_fps(*edit_rate)), 100000);
   const bool drop = tags.mxf_drop == "True" || tags.mxf_drop == "true" || tags.mxf_drop == "1";
-  auto counting = counting_of(timebase ? static_cast<int>(std::min<std::uint64_t>(*timebase, 1001))
-                                       : nominal_fps(*edit_rate),
-                              drop, *edit_rate);
+  auto counting = counting_of(static_cast<int>(timebase), drop, *edit_rate);
   if (!frames || !counting) return std::unexpected(std::string());
   return start_at_rate({*frames, *counting}, rate);
 }
@@ -104,6 +106,7 @@ Start time_reference_start(const ClipTags& tags, const FrameRate& rate) {
     __extension__ typedef unsigned __int128 Big;
     const Big numerator = Big(*samples) * Big(recorder->num);
     const Big denominator = Big(*sample_rate) * Big(recorder->den);
+    // Kept within a day of seconds here; start_at_rate wraps it round the clock.
     const auto frames = static_cast<std::int64_t>((2 * numerator + denominator) /
                                                   (2 * denominator) % (Big(counting->fps) * 86400));
     return start_at_rate({frames, *counting}, rate);
@@ -114,7 +117,9 @@ Start time_reference_start(const ClipTags& tags, const FrameRate& rate) {
 }
 
 Start sony_value(const SonyTable& table, const ClipTags& tags, const FrameRate& rate) {
-  if (!table.value || !table.tc_fps || table.frame_count != "0") return std::unexpected("");
+  // Only the change at the clip's first frame gives its start.
+  if (!table.value || !table.tc_fps || table.frame_count != "0")
+    return std::unexpected(std::string());
   auto start = sony_start(*table.value, *table.tc_fps, table.half_step.value_or("false"),
                           rate_of(tags.video_rate));
   if (!start) return std::unexpected(std::string());

@@ -319,7 +319,10 @@ TEST(ClipTiming, ReadsAnXmpLabelInItsTimeFormat) {
       {"10:00:00:00", "a format of its own", "25", "10:00:00:00", ClipIssue::none},
       // Frame 29 is no label at 25.
       {"10:00:00:29", "25Timecode", "30", "00:00:00:00", ClipIssue::bad_start},
-      {"00:01:00;00", "2997DropTimecode", "29.97", "00:00:00;00", ClipIssue::bad_start},
+      {"00:01:00;00", "2997DropTimecode", "30", "00:00:00:00", ClipIssue::bad_start},
+      // Where format and list count alike the label is read as before, even one that drop
+      // frame skips.
+      {"00:01:00;00", "2997DropTimecode", "29.97", "00:00:59;28", ClipIssue::none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " " + c.format.value_or("none") + " " +
