@@ -1,11 +1,14 @@
 // Timecode text: any text is refused or gives a value whose label reads back as the same value
-// (within the day that labels hold), and a valid label at any rate comes back unchanged.
+// (within the day that labels hold), and a valid label at any rate comes back unchanged. A
+// clip's own start, any count at any clip rate, listed at a rate that counts as it does, gives
+// back its label; listed at any rate it is a frame within the day.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "clip_start.h"
 #include "fuzz_check.h"
 #include "timecode.h"
 
@@ -25,6 +28,43 @@ std::string valid_label(const FrameRate& rate, const std::uint8_t* b) {
   return text;
 }
 
+// A clip's counting and the menu rate that counts exactly as it does.
+struct ClipRate {
+  Counting counting;
+  const char* list;
+};
+constexpr ClipRate kClipRates[] = {
+    {{24, false, {24000, 1001}}, "24"},   {{24, false, {24, 1}}, "23.98"},
+    {{25, false, {25, 1}}, "25"},         {{30, false, {30000, 1001}}, "30"},
+    {{30, true, {30000, 1001}}, "29.97"}, {{30, false, {30, 1}}, "30"},
+    {{50, false, {50, 1}}, "50"},         {{60, true, {60000, 1001}}, "59.94"},
+    {{60, false, {60000, 1001}}, "60"},
+};
+
+void check_clip_start(const std::uint8_t* b, const FrameRate& any_rate) {
+  const ClipRate& clip = kClipRates[b[0] % std::size(kClipRates)];
+  const FrameRate& own = *frame_rate(clip.list);
+  const FrameRate counting_rate{"", clip.counting.fps, 1, 1, clip.counting.drop};
+  const std::int64_t day = frames_from_label(counting_rate, {24, 0, 0, 0});
+  const std::int64_t count =
+      static_cast<std::int64_t>(std::uint32_t(b[1]) << 24 | std::uint32_t(b[2]) << 16 |
+                                std::uint32_t(b[3]) << 8 | b[4]) %
+      day;
+  const Label label = label_from_frames(counting_rate, count);
+  const Timecode listed = start_at_rate({count, clip.counting}, own);
+  const Label back = label_from_frames(own, listed.number - 1);
+  fuzz_check(back.hours == label.hours && back.minutes == label.minutes &&
+                 back.seconds == label.seconds && back.frames == label.frames &&
+                 listed.number - 1 == count,
+             "a clip's count listed at a rate that counts as it does gives back its label");
+  auto again = start_from_label(label, clip.counting);
+  fuzz_check(again && again->frames == count, "a clip's label names its count");
+  const Timecode elsewhere = start_at_rate({count, clip.counting}, any_rate);
+  fuzz_check(
+      elsewhere.number >= 1 && elsewhere.number <= frames_from_label(any_rate, {24, 0, 0, 0}),
+      "a clip's start is a frame within the day at any rate");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string label = valid_label(rate, data + 1);
   auto read = timecode_from_text(rate, label);
   fuzz_check(read && timecode_text(*read) == label, "a valid label comes back unchanged");
+
+  if (size >= 10) check_clip_start(data + 5, rate);
 
   std::string_view text(reinterpret_cast<const char*>(data + 5), size - 5);
   auto value = timecode_from_text(rate, text);

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "answers.h"
+#include "clip_start.h"
 #include "clip_tags.h"
 #include "clip_timing.h"
 #include "console.h"
@@ -176,12 +178,6 @@ std::string read_failure_notice(const ReadFailure& failure, const std::string& n
   }
 }
 
-struct WalkSettings {
-  const FrameRate* rate;
-  Timecode handles;
-  std::string handles_answer;
-};
-
 // True when an event runs past the start of the next clip's hour on the record side.
 bool overlaps_next_hour(const EventTimes& times) {
   const FrameRate& rate = *times.recTCIN.rate;
@@ -189,12 +185,52 @@ bool overlaps_next_hour(const EventTimes& times) {
   return (times.recTCOUT - times.recTCIN).number > hour;
 }
 
-// The start of the clip's timecode track, which ExifTool does not give, read from the file.
-std::expected<Seconds, std::string> track_start_seconds(const fs::path& clip) {
+// The start of the clip's timecode track, which ExifTool does not give, read from the file: its
+// frame number, counted at the track's frames a second, with or without drop frame.
+std::expected<ClipStart, std::string> track_start(const fs::path& clip) {
   auto start = read_timecode_track_start(clip);
   if (!start) return std::unexpected(start.error());
-  return Seconds{std::uint64_t{start->frame_number} * start->frame_duration, start->time_scale};
+  auto counting = counting_of(static_cast<int>(start->frames_per_second), start->drop_frame,
+                              {start->time_scale, start->frame_duration});
+  if (!counting)
+    return std::unexpected("its timecode track counts " + std::to_string(start->frames_per_second) +
+                           " frames a second in drop frame, which no clock does");
+  return ClipStart{start->frame_number, *counting};
 }
+
+// The files of the walk by their paths below the folder, in lower case, to find the XML file
+// that a Sony camera writes beside each clip whatever the letter case of its name.
+using FileIndex = std::map<fs::path::string_type, fs::path>;
+
+fs::path::string_type lower_case(fs::path::string_type text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<fs::path::value_type>(c - 'A' + 'a');
+  return text;
+}
+
+FileIndex index_files(const std::vector<FoundFile>& files) {
+  FileIndex index;
+  for (const FoundFile& file : files) index.emplace(lower_case(file.relative.native()), file.path);
+  return index;
+}
+
+// The clip's <name>M01.XML beside it, where the walk found one, as ExifTool is given it.
+std::optional<SideFile> sony_sidecar(const FoundFile& clip, const FileIndex& files) {
+  fs::path name = clip.relative.parent_path() / clip.name.stem();
+  name += "M01.XML";
+  auto found = files.find(lower_case(name.native()));
+  if (found == files.end()) return std::nullopt;
+  auto given = exiftool_file_path(found->second);
+  if (!given) return std::nullopt;
+  return SideFile{*given, sidecar_request()};
+}
+
+struct WalkSettings {
+  const FrameRate* rate;
+  Timecode handles;
+  std::string handles_answer;
+  FileIndex files = {};
+};
 
 // Keeps a file that ExifTool read but that gives no event for the lines after the walk: a video
 // or sound file by its name, any other file in a count of its kind.
@@ -223,23 +259,25 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
     ++summary.unread_files;
     return false;
   }
-  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given);
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given,
+                         sony_sidecar(file, run.files));
   if (!reply) {
     tell(read_failure_notice(reply.error(), shown));
     ++summary.unread_files;
     return false;
   }
   ClipTags tags = clip_tags(*reply);
-  if (wants_track_start(tags, *run.rate)) tags.track_start = track_start_seconds(file.path);
+  if (wants_track_start(tags, *run.rate)) tags.track_start = track_start(file.path);
   ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
   if (!timing.times) {
     leave_out(file, shown, timing, file_kind(*reply), run, summary, left_out);
     return false;
   }
   // The start timecode's text, for a word about it when it cannot be read.
-  std::string start =
-      tags.start.value_or(tags.mxf_start.value_or(tags.time_reference.value_or("")));
+  std::string start = tags.start.value_or(tags.mxf_start.value_or(tags.sony_xml.value.value_or(
+      tags.sony_sidecar.value.value_or(tags.avchd.value_or(tags.time_reference.value_or(""))))));
   tell(clip_notice(timing, shown, start, run.handles_answer));
+  tell(midnight_notice(timing, shown));
   ++summary.clips;
   count_start(timing, summary);
   std::string notice;
@@ -257,8 +295,9 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
 
 // Appends an event for every clip below the folder; keeps in `left_out` the files it read but
 // could make no clip of.
-WalkSummary list_clips(const fs::path& folder, const WalkSettings& run, LeftOut& left_out) {
+WalkSummary list_clips(const fs::path& folder, WalkSettings& run, LeftOut& left_out) {
   WalkResult walk = walk_folder(folder);
+  run.files = index_files(walk.files);
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
   auto tell = [progress](const std::string& notice) {
@@ -358,7 +397,8 @@ bool dialogue_pass(bool first_pass) {
 
   console_print("Working on it...");
   LeftOut left_out;
-  WalkSummary summary = list_clips(folder, {rate, handles, handles_answer}, left_out);
+  WalkSettings run{rate, handles, handles_answer};
+  WalkSummary summary = list_clips(folder, run, left_out);
   tell_after_walk(folder, summary, left_out);
   title_edl(list);
 }

@@ -22,6 +22,13 @@ constexpr OwnStartWords kTrackWords{
     "starts.",
     " clips had no XMP start timecode, so their events start where their QuickTime timecode "
     "tracks start."};
+constexpr OwnStartWords kSonyWords{
+    "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.",
+    " clips had no XMP start timecode, so their events start at the timecode in their Sony "
+    "XML."};
+constexpr OwnStartWords kAvchdWords{
+    "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.",
+    " clips had no XMP start timecode, so their events start at their AVCHD timecodes."};
 constexpr OwnStartWords kTimeReferenceWords{
     "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
     "reference.",
@@ -41,6 +48,10 @@ std::string own_start_words(StartFrom from) {
       return "the timecode of its MXF file";
     case StartFrom::timecode_track:
       return "the start of its QuickTime timecode track";
+    case StartFrom::sony:
+      return "the timecode in its Sony XML";
+    case StartFrom::avchd:
+      return "its AVCHD timecode";
     case StartFrom::time_reference:
       return "its Broadcast WAV time reference";
     default:
@@ -92,7 +103,17 @@ void count_start(const ClipTiming& timing, WalkSummary& summary) {
   if (timing.issue != ClipIssue::own_start) return;
   if (timing.from == StartFrom::mxf) ++summary.mxf_starts;
   if (timing.from == StartFrom::timecode_track) ++summary.track_starts;
+  if (timing.from == StartFrom::sony) ++summary.sony_starts;
+  if (timing.from == StartFrom::avchd) ++summary.avchd_starts;
   if (timing.from == StartFrom::time_reference) ++summary.time_reference_starts;
+}
+
+std::string midnight_notice(const ClipTiming& timing, const std::string& name) {
+  if (!timing.times || !timing.past_midnight) return "";
+  return in_quotes(name) + " runs past midnight: its event's source out (" +
+         timecode_text(timing.times->newEndTC) + ") is smaller than its source in (" +
+         timecode_text(timing.times->newStartTC) +
+         "), which some editing systems refuse. Trim the event by hand where yours does.";
 }
 
 // The lines after the walk: what the list lacks and where its events overlap.
@@ -100,6 +121,8 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
   std::vector<std::string> lines;
   add_own_starts(lines, summary.mxf_starts, kMxfWords);
   add_own_starts(lines, summary.track_starts, kTrackWords);
+  add_own_starts(lines, summary.sony_starts, kSonyWords);
+  add_own_starts(lines, summary.avchd_starts, kAvchdWords);
   add_own_starts(lines, summary.time_reference_starts, kTimeReferenceWords);
   // Files of which none could be read end the run instead (no_clip_read_line).
   if (summary.files == 0)

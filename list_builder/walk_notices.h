@@ -27,6 +27,8 @@ struct WalkSummary {
   std::int64_t unread_folders = 0;
   std::int64_t mxf_starts = 0;             // clips timed from their MXF files
   std::int64_t track_starts = 0;           // from their timecode tracks
+  std::int64_t sony_starts = 0;            // from their Sony XML
+  std::int64_t avchd_starts = 0;           // from their AVCHD timecodes
   std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;
@@ -34,6 +36,9 @@ struct WalkSummary {
 
 // The line that ends a run whose walk found files but read none of them as a clip.
 std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary);
+
+// What the user is told about an event whose source runs past midnight; nothing for others.
+std::string midnight_notice(const ClipTiming& timing, const std::string& name);
 
 // Counts the clip among those timed by their files' own timecodes, where it is one.
 void count_start(const ClipTiming& timing, WalkSummary& summary);

@@ -10,7 +10,8 @@
 namespace {
 
 // The XMP-stamped clip of each run: its name, start and length.
-constexpr const char* kStampedClip = "a_stamped.mov";
+// Its name comes first in every folder's order, before "AVCHD" and every number but 0.
+constexpr const char* kStampedClip = "0_stamped.mov";
 constexpr const char* kStampedStart = "10:00:00:00";
 constexpr std::uint32_t kStampedMilliseconds = 2000;
 
@@ -22,6 +23,12 @@ constexpr TestRate k25{'c', 25, false, 25, 1};
 constexpr TestRate k2997{'d', 30, true, 30000, 1001};
 constexpr TestRate k5994{'g', 60, true, 60000, 1001};
 constexpr TestRate k2398{'a', 24, false, 24000, 1001};
+constexpr TestRate k24{'b', 24, false, 24, 1};
+constexpr TestRate k2997ndf{0, 30, false, 30000, 1001};
+constexpr TestRate k30{'e', 30, false, 30, 1};
+constexpr TestRate k50{'f', 50, false, 50, 1};
+constexpr TestRate k5994ndf{0, 60, false, 60000, 1001};
+constexpr TestRate k60{'h', 60, false, 60, 1};
 // A sound roll's samples, as if they were frames.
 constexpr TestRate k8000{0, 8000, false, 8000, 1};
 
@@ -97,7 +104,27 @@ std::vector<CameraRun> camera_runs() {
   const CameraClip xmp{"xmp_and_track.mov", k25, "10:00:00:00", 25};
   const CameraClip cut{"truncated.mov", k25, "", 25};
   // 28,800,000 samples after midnight at 8 kHz, then 3840 samples in a file of 4494 bytes.
-  const CameraClip bwf{"bwf.wav", k8000, "01:00:00:00", 3840, "", 4494};
+  const CameraClip bwf{"bwf.wav", k8000, "01:00:00:00", 3840, "", 4494, false};
+  // Sony XAVC: the start in the clip's embedded XML, or in the XML beside it; a timecode track
+  // wins over the XML.
+  const CameraClip sony2997{"sony_2997df.mp4", k2997, "01:29:21;27", 30};
+  const CameraClip sony25{"sony_25.mp4", k25, "14:23:45:12", 25};
+  const CameraClip sony5994{"sony_5994df.mp4", k5994, "22:34:02;24", 60};
+  const CameraClip sony5994b{"sony_5994df_second.mp4", k5994, "22:34:02;25", 60};
+  const CameraClip sony50{"sony_50.mp4", k50, "11:22:33:24", 50};
+  const CameraClip sony50b{"sony_50_second.mp4", k50, "11:22:33:25", 50};
+  const CameraClip both{"track_and_xml.mp4", k25, "02:00:00:00", 25};
+  const CameraClip sidecar{"C0005.MP4", k2398, "10:00:00:00", 24, "", 0,
+                           true,        false, "C0005M01.XML"};
+  // AVCHD: ExifTool measures the stream one frame short and gives no frame rate; a label
+  // without drop frame is read at the list's rate.
+  const CameraClip avchd25{"avchd_25.MTS", k25, "14:23:45:12", 24, "", 0, false, true};
+  const CameraClip avchd2997{"avchd_2997df.MTS", k2997, "01:29:21;27", 28, "", 0, false};
+  const std::string sony_one =
+      "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n";
+  const std::string sony_two =
+      "2 clips had no XMP start timecode, so their events start at the timecode in their Sony "
+      "XML.\n";
   const std::string one_track =
       "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
       "starts.\n";
@@ -128,18 +155,85 @@ std::vector<CameraRun> camera_runs() {
        {mov25, mov5994},
        "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
        "tracks start.\n"},
+      {k2997,
+       {avchd2997, sony2997},
+       sony_one + "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n"},
+      {k25,
+       {avchd25, sony25, both},
+       one_track + sony_one +
+           "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n"},
+      {k5994, {sony5994, sony5994b}, sony_two},
+      {k50, {sony50, sony50b}, sony_two},
+      // Its XML beside it is no clip: counted, not named.
+      {k2398, {sidecar}, "Left out 1 file that is no clip: 1 .XML.\n" + sony_one},
+      // At another nominal rate, the same moment.
+      {k25, {sony2997}, sony_one},
   };
+}
+
+std::vector<TestRate> menu_rates() {
+  return {k2398, k24, k25, k2997, k30, k50, k5994, k60};
+}
+
+std::vector<CameraRun> rate_runs(const TestRate& list_rate) {
+  struct Rate {
+    const char* name;
+    TestRate rate;
+    bool mxf;
+  };
+  const Rate rates[] = {
+      {"2398", k2398, true},       {"24", k24, false}, {"25", k25, true}, {"2997df", k2997, true},
+      {"2997ndf", k2997ndf, true}, {"30", k30, false}, {"50", k50, true}, {"5994df", k5994, true},
+      {"5994ndf", k5994ndf, true}, {"60", k60, false},
+  };
+  // Ten minutes at 23.976, and 2 s of picture with 3.5 s of sound, in name order before the
+  // XMP-stamped clips.
+  CameraRun own{list_rate, {}, ""}, xmp{list_rate, {}, ""};
+  xmp.clips.push_back(
+      {"long_2398.mov", k2398, "10:00:00:00", 14386, "", 0, true, false, "", 600017});
+  xmp.clips.push_back({"long_sound.mov", k25, "10:00:00:00", 50});
+  std::vector<CameraClip> tracks;
+  int mxf = 0;
+  for (const Rate& r : rates) {
+    const std::string label = r.rate.drop ? "10:00:00;00" : "10:00:00:00";
+    const std::int64_t frames = r.rate.fps;  // one second
+    if (r.mxf) {
+      own.clips.push_back({std::string(r.name) + ".mxf", r.rate, label, frames});
+      ++mxf;
+    }
+    tracks.push_back({std::string("track_") + r.name + ".mov", r.rate, label, frames});
+    xmp.clips.push_back({std::string("xmp_") + r.name + ".mov", r.rate, label, frames});
+  }
+  own.clips.insert(own.clips.end(), tracks.begin(), tracks.end());
+  own.notices = std::to_string(mxf) +
+                " clips had no XMP start timecode, so their events start at the timecode of their "
+                "MXF files.\n10 clips had no XMP start timecode, so their events start where their "
+                "QuickTime timecode tracks start.\n";
+  xmp.notices =
+      "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
+      "tracks start.\n";
+  return {own, xmp};
 }
 
 namespace {
 
 // The four timecodes of the event of clip `clip_num`, `frames` long at `clip_rate` and starting
-// at `label` there (at 00:00:00:00 when there is none), listed at `rate`.
-std::string expected_times(const TestRate& clip_rate, const std::string& label, std::int64_t frames,
-                           const TestRate& rate, std::int64_t handles, int clip_num) {
-  std::int64_t start =
-      label.empty() ? 0 : at_rate(frames_since_midnight(parse(label), clip_rate), clip_rate, rate);
-  std::int64_t length = at_rate(frames, clip_rate, rate);
+// at `label` there (at 00:00:00:00 when there is none), listed at `rate`. Where the two rates
+// count the same frames a second the clip's own count stays; where not, the frame nearest the
+// same moment is taken.
+std::string expected_times(const CameraClip& clip, std::int64_t frames, const TestRate& rate,
+                           std::int64_t handles, int clip_num) {
+  const TestRate& clip_rate = clip.label_at_list_rate ? rate : clip.rate;
+  const bool alike = clip_rate.fps == rate.fps;
+  std::int64_t start = 0;
+  if (!clip.label.empty()) {
+    start = frames_since_midnight(parse(clip.label), clip_rate);
+    if (!alike) start = at_rate(start, clip_rate, rate);
+  }
+  const TestRate milliseconds{0, 1000, false, 1000, 1};
+  std::int64_t length = alike && clip.picture_rate ? frames
+                        : clip.milliseconds        ? at_rate(clip.milliseconds, milliseconds, rate)
+                                                   : at_rate(frames, clip.rate, rate);
   Fields record{clip_num % 24, 0, 0, 0};
   return text(advance({}, rate, start + handles), rate) + " " +
          text(advance({}, rate, start + length - handles), rate) + " " + text(record, rate) + " " +
@@ -159,16 +253,16 @@ std::string expected_camera_list(const CameraRun& run, bool windows_exiftool) {
                      "\r\nFCM: " + (rate.drop ? "DROP FRAME" : "NON-DROP FRAME") + "\r\n\r\n";
   // The stamped clip's label is read as a label at the chosen rate.
   const TestRate milliseconds{0, 1000, false, 1000, 1};
-  list +=
-      event(1, kStampedClip,
-            expected_times(rate, kStampedStart, at_rate(kStampedMilliseconds, milliseconds, rate),
-                           rate, kHandles, 1));
+  const CameraClip stamped{kStampedClip, rate, kStampedStart, 0, "", 0, false};
+  list += event(1, kStampedClip,
+                expected_times(stamped, at_rate(kStampedMilliseconds, milliseconds, rate), rate,
+                               kHandles, 1));
   int clip_num = 1;
   for (const CameraClip& clip : run.clips) {
     ++clip_num;
     list +=
         "\r\n" + event(clip_num, clip.name,
-                       expected_times(clip.rate, clip.label,
+                       expected_times(clip,
                                       clip.frames_by_size && !windows_exiftool ? clip.frames_by_size
                                                                                : clip.frames,
                                       rate, kHandles, clip_num));
@@ -183,10 +277,10 @@ void make_camera_folder(const CameraRun& run, const std::filesystem::path& folde
   for (const CameraClip& clip : run.clips) {
     if (!clip.large_from.empty())
       write_large_clip(quicktime_folder() / clip.large_from, folder / clip.name);
-    else if (std::filesystem::exists(mxf_folder() / clip.name))
-      std::filesystem::copy_file(mxf_folder() / clip.name, folder / clip.name);
     else
-      std::filesystem::copy_file(quicktime_folder() / clip.name, folder / clip.name);
+      std::filesystem::copy_file(fixture_folder(clip.name) / clip.name, folder / clip.name);
+    if (!clip.beside.empty())
+      std::filesystem::copy_file(fixture_folder(clip.beside) / clip.beside, folder / clip.beside);
   }
 }
 
@@ -201,9 +295,16 @@ std::string expected_camera_output(const CameraRun& run) {
 }
 
 std::filesystem::path mxf_folder() {
-  return MXF_FIXTURES;
+  return std::filesystem::path(TEST_FIXTURES) / "mxf";
 }
 
 std::filesystem::path quicktime_folder() {
-  return QUICKTIME_FIXTURES;
+  return std::filesystem::path(TEST_FIXTURES) / "quicktime";
+}
+
+std::filesystem::path fixture_folder(const std::string& name) {
+  const std::filesystem::path tests = TEST_FIXTURES;
+  for (const char* folder : {"mxf", "quicktime", "sony", "sony/sidecar", "avchd", "rates"})
+    if (std::filesystem::exists(tests / folder / name)) return tests / folder;
+  throw std::invalid_argument("no fixture " + name);
 }

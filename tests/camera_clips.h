@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ struct TestRate {
   bool drop;
   std::int64_t num, den;  // real frames a second, num / den
 };
+
+// How a test of a rate names it: by its menu letter.
+inline void PrintTo(const TestRate& rate, std::ostream* out) {
+  *out << "menu letter " << rate.letter;
+}
 
 // One of the camera clips in tests/mxf and tests/quicktime, with what ffmpeg was given to make
 // it; `frames` counted at `rate` (a sound roll's in samples).
@@ -25,6 +31,17 @@ struct CameraClip {
   // The length Debian's ExifTool 12.57 gives where it differs: it takes a WAV file's from the
   // file's size, header included, where the Windows ExifTool 13.59 counts its samples.
   std::int64_t frames_by_size = 0;
+  // Whether ExifTool gives the picture's frame rate, so that the length is counted in the
+  // picture's own frames where the list's rate counts alike; a sound file and an AVCHD stream
+  // give none.
+  bool picture_rate = true;
+  // A label that names no rate of its own (AVCHD without drop frame), read at the list's rate.
+  bool label_at_list_rate = false;
+  // A file that stands beside the clip in its folder (a Sony clip's XML), copied with it.
+  std::string beside = "";
+  // The length as ExifTool prints it, in milliseconds, where that is rounded off the frames'
+  // length; a list at a rate that counts otherwise takes it from there.
+  std::int64_t milliseconds = 0;
 };
 
 // A run over a folder of camera clips and, first in it, one XMP-stamped clip, at a rate: what
@@ -34,8 +51,17 @@ struct CameraRun {
   std::vector<CameraClip> clips;
   std::string notices;
 };
-// The runs over MXF clips, then those over QuickTime, MP4 and Broadcast WAV clips.
+// The runs over MXF clips, then those over QuickTime, MP4 and Broadcast WAV clips, then Sony
+// XAVC and AVCHD clips.
 std::vector<CameraRun> camera_runs();
+
+// The rate table at one list rate: a clip at each of ten rates, each starting at 10:00:00:00,
+// as a timecode track and as MXF where ffmpeg writes it (the first run), and as XMP with its
+// time format (the second), with a ten-minute clip and one whose sound outlasts its picture.
+std::vector<CameraRun> rate_runs(const TestRate& list_rate);
+
+// The eight rates of the menu.
+std::vector<TestRate> menu_rates();
 
 // Makes `folder` hold the run's clips and nothing else: the camera clips, and an XMP-stamped
 // QuickTime clip first in name order.
@@ -53,3 +79,5 @@ std::string expected_camera_list(const CameraRun& run, bool windows_exiftool);
 // The folders of MXF clips and of QuickTime, MP4 and Broadcast WAV clips.
 std::filesystem::path mxf_folder();
 std::filesystem::path quicktime_folder();
+// The folder of the committed clip of this name.
+std::filesystem::path fixture_folder(const std::string& name);

@@ -71,6 +71,25 @@ TEST_F(KestruneMain, BuildsTheTitledListOfAFolder) {
             "* SOURCE FILE: A001C002.mov\r\n");
 }
 
+// A clip recorded across midnight: its out point is a smaller label than its in point, which
+// the run names; a clip that ends before midnight gets no word.
+TEST_F(KestruneMain, NamesAnEventWhoseSourceRunsPastMidnight) {
+  clip("A.mov", "23:59:50:00", 4000);
+  clip("B.mov", "23:59:58:00", 4000);
+  ProgramRun result = run(clips_.string() + "\nc\n1\nNight\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
+                "Number of frame handles: Working on it...\n"
+                "\"B.mov\" runs past midnight: its event's source out (00:00:01:24) is smaller "
+                "than its source in (23:59:58:01), which some editing systems refuse. Trim the "
+                "event by hand where yours does.\n"
+                "Name your sequence\n>>> Your EDL is on your desktop!\n");
+  EXPECT_NE(read_file(list_).find("B.mov V     C        23:59:58:01 00:00:01:24 02:00:00:00 "
+                                  "02:00:03:23"),
+            std::string::npos);
+}
+
 TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
   // Nine clips in the top folder, one with spaces in its name, then two in a subfolder.
   for (int i = 1; i <= 8; ++i) clip("C00" + std::to_string(i) + ".mov", "00:00:59;28", 10010);
@@ -105,6 +124,25 @@ TEST_F(KestruneMain, ListsCameraClipsAtTheirRecordedTimecodes) {
     EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
   }
 }
+
+// Every start a file gives, at ten rates, listed at every letter: where the rates count alike
+// the source in is the clip's own count, whatever the container; the length is the picture's.
+class KestruneMainRates : public KestruneMain, public ::testing::WithParamInterface<TestRate> {};
+
+TEST_P(KestruneMainRates, ListsEveryRateAtEveryLetter) {
+  for (const CameraRun& r : rate_runs(GetParam())) {
+    SCOPED_TRACE(r.clips.front().name);
+    make_camera_folder(r, clips_);
+    fs::remove(list_);
+    ProgramRun result = run(camera_answers(r, clips_.string()));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, expected_camera_output(r));
+    EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, KestruneMainRates, ::testing::ValuesIn(menu_rates()),
+                         [](const auto& info) { return std::string(1, info.param.letter); });
 
 TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
   clip("A.mov", "01:00:00:00", 2000);

@@ -142,6 +142,24 @@ TEST_F(WineMain, ListsTheClipsOfACardNamesTheDamagedOnesAndCountsTheRest) {
   EXPECT_EQ(read_file(list_), card_list());
 }
 
+// The rate table with the Windows ExifTool: each clip's own count where the rates count alike.
+class WineMainRates : public WineMain, public ::testing::WithParamInterface<TestRate> {};
+
+TEST_P(WineMainRates, ListsEveryRateAtEveryLetter) {
+  for (const CameraRun& r : rate_runs(GetParam())) {
+    SCOPED_TRACE(r.clips.front().name);
+    make_camera_folder(r, clips_);
+    fs::remove(list_);
+    ProgramRun result = run(camera_answers(r, windows_path(clips_)));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
+    EXPECT_EQ(read_file(list_), expected_camera_list(r, true));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, WineMainRates, ::testing::ValuesIn(menu_rates()),
+                         [](const auto& info) { return std::string(1, info.param.letter); });
+
 TEST_F(WineMain, AsksBeforeReplacingAnEarlierList) {
   // The folder's name is in the ANSI code page, as an older editor saves an answers file.
   clip("Plan \xC3\xA9/A.mov", "01:00:00:00", 2000);

@@ -1,5 +1,7 @@
 #include "clip_tags.h"
 
+#include <algorithm>
+
 namespace {
 
 // An MXF file may carry a start timecode in its material package (the timeline that plays the
@@ -23,8 +25,91 @@ bool is_timecode_track(const TagLine& line) {
          line.groups[0] == "QuickTime";
 }
 
-bool in_riff(const TagLine& line, std::string_view tag) {
-  return line.tag == tag && !line.groups.empty() && line.groups[0] == "RIFF";
+bool in_group(const TagLine& line, std::string_view group, std::string_view tag) {
+  return line.tag == tag && !line.groups.empty() && line.groups[0] == group;
+}
+
+// The chain of MXF sets that holds a tag, as -G0:5 prints it; empty for other tags.
+std::string_view mxf_chain(const TagLine& line) {
+  if (line.groups.size() != 2 || line.groups[0] != "MXF") return {};
+  return line.groups[1];
+}
+
+// The chain of the track that holds a set: "...-SourcePackage1-Track1" of
+// "...-SourcePackage1-Track1-SequenceSet1-TimecodeComponent1".
+std::string_view track_chain(std::string_view chain) {
+  std::size_t track = chain.rfind("-Track");
+  if (track == std::string_view::npos) return {};
+  std::size_t end = chain.find('-', track + 1);
+  return chain.substr(0, end);
+}
+
+// A track's sequence whose data definition is picture essence (SMPTE's 01030202.01, where
+// sound is 01030202.02 and timecode 01030201.01).
+bool is_picture_sequence(const TagLine& line) {
+  return line.tag == "ComponentDataDefinition" && !mxf_chain(line).empty() &&
+         mxf_chain(line).ends_with("-SequenceSet1") &&
+         line.value.find("01030202.01") != std::string::npos;
+}
+
+// The MXF tags that say how the chosen start timecode counts: its track's edit rate, its
+// rounded timebase and drop frame.
+void read_mxf_counting(const std::vector<TagLine>& reply, const TagLine& start, ClipTags& tags) {
+  const std::string_view component = mxf_chain(start);
+  const std::string_view track = track_chain(component);
+  for (const TagLine& line : reply) {
+    const std::string_view chain = mxf_chain(line);
+    if (chain.empty()) continue;
+    if (line.tag == "EditRate" && chain == track && !track.empty()) tags.mxf_edit_rate = line.value;
+    if (line.tag == "RoundedTimecodeTimebase" && chain == component) tags.mxf_timebase = line.value;
+    if (line.tag == "DropFrame" && chain == component) tags.mxf_drop = line.value;
+  }
+}
+
+// An MXF picture track's length and edit rate: the file package's, or else the first.
+void read_mxf_picture(const std::vector<TagLine>& reply, ClipTags& tags) {
+  const TagLine* picture = nullptr;
+  for (const TagLine& line : reply)
+    if (is_picture_sequence(line) &&
+        (picture == nullptr || (!in_file_package(*picture) && in_file_package(line))))
+      picture = &line;
+  if (picture == nullptr) return;
+  for (const TagLine& line : reply) {
+    const std::string_view chain = mxf_chain(line);
+    if (line.tag == "Duration" && chain == mxf_chain(*picture)) tags.picture_duration = line.value;
+    if (line.tag == "EditRate" && !chain.empty() && chain == track_chain(mxf_chain(*picture)))
+      tags.video_rate = line.value;
+  }
+}
+
+// The video track's own length: -G1 names each QuickTime track "Track1", "Track2", ...; the
+// first handler a track names is its media's.
+void read_video_track(const std::vector<TagLine>& reply, ClipTags& tags) {
+  std::vector<std::string> seen, video;
+  for (const TagLine& line : reply) {
+    if (line.tag != "HandlerType" || line.groups.size() != 1 ||
+        !line.groups[0].starts_with("Track"))
+      continue;
+    if (std::find(seen.begin(), seen.end(), line.groups[0]) != seen.end()) continue;
+    seen.push_back(line.groups[0]);
+    if (line.value == "vide") video.push_back(line.groups[0]);
+  }
+  if (video.empty()) return;
+  for (const TagLine& line : reply)
+    if (line.tag == "TrackDuration" && line.groups.size() == 1 && line.groups[0] == video.front())
+      tags.picture_duration = line.value;
+}
+
+// Sony's LtcChangeTable tags, whose names begin with `prefix` in the group `group`.
+void read_sony(const TagLine& line, std::string_view group, std::string_view prefix,
+               SonyTable& table) {
+  if (line.groups.empty() || line.groups[0] != group || !line.tag.starts_with(prefix)) return;
+  const std::string_view name = std::string_view(line.tag).substr(prefix.size());
+  if (name == "LtcChangeTableTcFps") table.tc_fps = line.value;
+  if (name == "LtcChangeTableHalfStep") table.half_step = line.value;
+  if (name == "LtcChangeTableLtcChangeFrameCount" && !table.frame_count)
+    table.frame_count = line.value;
+  if (name == "LtcChangeTableLtcChangeValue" && !table.value) table.value = line.value;
 }
 
 }  // namespace
@@ -34,13 +119,36 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
   // pick, the last in the file; it also brings other formats' tags of that name, which -G0
   // tells apart. The group names change only how the XMP tag is printed, not which is read.
   // Every track's handler tells whether there is a timecode track; a Broadcast WAV file gives
-  // its start as a time reference in samples at its sample rate. The file's type, and
-  // ExifTool's error or warning, tell a clip that is damaged from a file that is no clip; asked
-  // for, the error is given as a tag rather than as a line of its own.
+  // its start as a time reference in samples at its sample rate.
+  // The rest say how each start counts its frames: an MXF track's edit rate, timebase and
+  // drop frame, XMP's time format, the picture's frame rate, a Sony clip's embedded XML, an
+  // AVCHD stream's timecode and a sound recorder's iXML timecode rate. The second request
+  // gives the movie's length and, with -G1 naming each track, the video track's own; the
+  // file's type, and ExifTool's error or warning, tell a clip that is damaged from a file that
+  // is no clip (asked for, the error is given as a tag rather than as a line of its own).
   static const std::vector<std::vector<std::string>> requests{
-      {"-G0:5", "-StartTimecodeTimeValue", "-All:StartTimecode", "-All:HandlerType",
-       "-RIFF:TimeReference", "-RIFF:SampleRate"},
-      {"-Duration", "-MIMEType", "-Error", "-Warning"},
+      {"-G0:5",
+       "-StartTimecodeTimeValue",
+       "-All:StartTimecode",
+       "-All:HandlerType",
+       "-RIFF:TimeReference",
+       "-RIFF:SampleRate",
+       "-StartTimecodeTimeFormat",
+       "-VideoFrameRate",
+       "-All:EditRate",
+       "-All:RoundedTimecodeTimebase",
+       "-All:DropFrame",
+       "-All:ComponentDataDefinition",
+       "-All:Duration",
+       "-XML:LtcChangeTableTcFps",
+       "-XML:LtcChangeTableHalfStep",
+       "-XML:LtcChangeTableLtcChangeFrameCount",
+       "-XML:LtcChangeTableLtcChangeValue",
+       "-H264:TimeCode",
+       "-XML:BwfxmlSpeedTimecodeRate",
+       "-XML:BwfxmlSpeedTimecodeFlag"},
+      {"-G1", "-Duration", "-All:TrackDuration", "-All:HandlerType", "-MIMEType", "-Error",
+       "-Warning"},
   };
   return requests;
 }
@@ -50,13 +158,37 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
   const TagLine* mxf = nullptr;  // the first file package's copy, or else the first copy
   for (const TagLine& line : reply) {
     if (line.tag == "StartTimecodeTimeValue") tags.start = line.value;
-    if (line.tag == "Duration") tags.duration = line.value;
+    if (line.tag == "StartTimecodeTimeFormat") tags.start_format = line.value;
+    // The movie's, which the second request prints last; an MXF track's have a chain.
+    if (line.tag == "Duration" && mxf_chain(line).empty()) tags.duration = line.value;
+    if (line.tag == "VideoFrameRate" && !tags.video_rate) tags.video_rate = line.value;
     if (is_timecode_track(line)) tags.timecode_track = true;
-    if (in_riff(line, "TimeReference") && !tags.time_reference) tags.time_reference = line.value;
-    if (in_riff(line, "SampleRate") && !tags.sample_rate) tags.sample_rate = line.value;
+    if (in_group(line, "RIFF", "TimeReference") && !tags.time_reference)
+      tags.time_reference = line.value;
+    if (in_group(line, "RIFF", "SampleRate") && !tags.sample_rate) tags.sample_rate = line.value;
+    if (in_group(line, "XML", "BwfxmlSpeedTimecodeRate")) tags.ixml_rate = line.value;
+    if (in_group(line, "XML", "BwfxmlSpeedTimecodeFlag")) tags.ixml_flag = line.value;
+    if (in_group(line, "H264", "TimeCode") && !tags.avchd) tags.avchd = line.value;
+    read_sony(line, "XML", "", tags.sony_xml);
+    read_sony(line, "XMP", "NonRealTimeMeta", tags.sony_sidecar);
     if (is_mxf_start(line) && (mxf == nullptr || (!in_file_package(*mxf) && in_file_package(line))))
       mxf = &line;
   }
-  if (mxf != nullptr) tags.mxf_start = mxf->value;
+  if (mxf != nullptr) {
+    tags.mxf_start = mxf->value;
+    read_mxf_counting(reply, *mxf, tags);
+  }
+  read_mxf_picture(reply, tags);
+  read_video_track(reply, tags);
   return tags;
+}
+
+const std::vector<std::string>& sidecar_request() {
+  // Without -a only the first LtcChange is printed: the one at the clip's first frame.
+  static const std::vector<std::string> request{
+      "-G0", "-XMP:NonRealTimeMetaLtcChangeTableTcFps",
+      "-XMP:NonRealTimeMetaLtcChangeTableHalfStep",
+      "-XMP:NonRealTimeMetaLtcChangeTableLtcChangeFrameCount",
+      "-XMP:NonRealTimeMetaLtcChangeTableLtcChangeValue"};
+  return request;
 }

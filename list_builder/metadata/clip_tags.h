@@ -11,5 +11,8 @@
 // and what kind of file it is (file_kind.h).
 const std::vector<std::vector<std::string>>& clip_tag_requests();
 
-// The clip's tags from ExifTool's reply to those requests.
+// What the same ExifTool run asks about a Sony clip's <name>M01.XML beside it.
+const std::vector<std::string>& sidecar_request();
+
+// The clip's tags from ExifTool's reply to those requests (and to the sidecar's).
 ClipTags clip_tags(const std::vector<TagLine>& reply);

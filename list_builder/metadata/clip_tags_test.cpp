@@ -143,4 +143,82 @@ TEST(ClipTags, OneRunReadsEveryStartAndTheLength) {
   fs::remove_all(folder);
 }
 
+// How each start counts and how long the picture is, from real files: an MXF track's rate,
+// timebase and drop frame, the video track's own length, XMP's time format, Sony's XML in the
+// clip and beside it, and AVCHD's timecode. A side file that is gone gives nothing.
+TEST(ClipTags, ReadsHowEachStartCountsAndThePicturesLength) {
+  const fs::path tests = fixture_folder("2997ndf.mxf").parent_path();
+  const fs::path sidecar = tests / "sony" / "sidecar";
+  using Text = std::optional<std::string>;
+  struct Case {
+    fs::path file;
+    std::optional<fs::path> side;
+    Text edit_rate, timebase, drop, picture, video, format = {}, sony = {}, sony_side = {},
+                                                    avchd = {};
+  } cases[] = {
+      {tests / "rates" / "2997ndf.mxf",
+       {},
+       "29.97002997",
+       "30",
+       "False",
+       "1.001000000001",
+       "29.97002997"},
+      {tests / "rates" / "long_sound.mov", {}, {}, {}, {}, "2", "25"},
+      {tests / "rates" / "xmp_5994df.mov",
+       {},
+       {},
+       {},
+       {},
+       "1.001",
+       "59.9400599400599",
+       "5994DropTimecode"},
+      {tests / "sony" / "sony_5994df.mp4",
+       {},
+       {},
+       {},
+       {},
+       "1.001",
+       "59.9400599400599",
+       {},
+       "52023422"},
+      {sidecar / "C0005.MP4",
+       sidecar / "C0005M01.XML",
+       {},
+       {},
+       {},
+       "1.001",
+       "23.976023976024",
+       {},
+       {},
+       "00000010"},
+      {sidecar / "C0005.MP4", sidecar / "gone M01.XML", {}, {}, {}, "1.001", "23.976023976024"},
+      {tests / "avchd" / "avchd_2997df.MTS", {}, {}, {}, {}, {}, {}, {}, {}, {}, "01:29:21:67"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    std::optional<SideFile> side;
+    if (c.side) side = SideFile{*c.side, sidecar_request()};
+    auto reply = read_tags(exiftool_place().program, clip_tag_requests(), c.file, side);
+    ASSERT_TRUE(reply) << reply.error().reason;
+    ClipTags tags = clip_tags(*reply);
+    EXPECT_EQ(tags.mxf_edit_rate, c.edit_rate);
+    EXPECT_EQ(tags.mxf_timebase, c.timebase);
+    EXPECT_EQ(tags.mxf_drop, c.drop);
+    EXPECT_EQ(tags.picture_duration, c.picture);
+    EXPECT_EQ(tags.video_rate, c.video);
+    EXPECT_EQ(tags.start_format, c.format);
+    EXPECT_EQ(tags.sony_xml.value, c.sony);
+    EXPECT_EQ(tags.sony_sidecar.value, c.sony_side);
+    EXPECT_EQ(tags.avchd, c.avchd);
+  }
+  // The rest of Sony's table: the first change only, at frame 0.
+  auto sony =
+      read_tags(exiftool_place().program, clip_tag_requests(), tests / "sony" / "sony_5994df.mp4");
+  ASSERT_TRUE(sony);
+  const SonyTable table = clip_tags(*sony).sony_xml;
+  EXPECT_EQ(table.frame_count, "0");
+  EXPECT_EQ(table.tc_fps, "30");
+  EXPECT_EQ(table.half_step, "true");
+}
+
 }  // namespace

@@ -73,10 +73,12 @@ namespace {
 // it printed, errors included. The requests arrive on its standard input, one argument a line,
 // so that no file name ever passes through a command line; ExifTool reads them to their end,
 // then does them.
-// `common` goes on the command line after the requests, for every one of them.
-std::expected<std::vector<std::string>, ReadFailure> run_requests(
-    const std::filesystem::path& program, const std::vector<std::string>& requests,
-    const std::vector<std::string>& common = {}) {
+// `common` goes on the command line after the requests, for every one of them. Gives the lines
+// of each request apart.
+using Replies = std::vector<std::vector<std::string>>;
+std::expected<Replies, ReadFailure> run_requests(const std::filesystem::path& program,
+                                                 const std::vector<std::string>& requests,
+                                                 const std::vector<std::string>& common = {}) {
   using Kind = ReadFailure::Kind;
   std::vector<std::string> args{"-@", "-"};
   if (!common.empty()) args.push_back("-common_args");
@@ -90,7 +92,7 @@ std::expected<std::vector<std::string>, ReadFailure> run_requests(
     input += (input.empty() ? "" : "-execute\n") + request + "-echo3\n" + std::string(kDone) + "\n";
   child->write(input);
   child->close_input();
-  std::vector<std::string> lines;
+  Replies lines(1);
   std::size_t done = 0;
   // Once every request is done, nothing more is read: a process that ExifTool started and that
   // outlives it may hold its output open, as wine's desktop process does when the Desktop
@@ -98,10 +100,12 @@ std::expected<std::vector<std::string>, ReadFailure> run_requests(
   while (done < requests.size()) {
     std::optional<std::string> line = child->read_line();
     if (!line) break;
-    if (*line == kDone)
+    if (*line == kDone) {
       ++done;
-    else
-      lines.push_back(std::move(*line));
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(std::move(*line));
+    }
   }
   child->finish();
   if (child->over_cap())
@@ -109,16 +113,27 @@ std::expected<std::vector<std::string>, ReadFailure> run_requests(
   if (child->timed_out()) return std::unexpected(ReadFailure{Kind::timed_out, ""});
   if (done < requests.size())
     return std::unexpected(ReadFailure{Kind::stopped, "it ended without answering"});
+  lines.pop_back();
   return lines;
 }
 
 // ExifTool's own words when it could not open or read the file: "Error opening file".
-std::optional<std::string> open_error(const std::vector<std::string>& lines) {
+// ExifTool checks every file before it does the first request, so the error of a side file
+// that cannot be opened may come first: it is told apart by the name it ends with, `side`.
+std::optional<std::string> open_error(const std::vector<std::string>& lines,
+                                      const std::string& side) {
   for (const std::string& line : lines)
     for (std::string_view start : kCannotOpen)
-      if (line.starts_with(start))
+      if (line.starts_with(start) && (side.empty() || !line.ends_with(" - " + side)))
         return std::string(start.substr(std::string_view("Error: ").size()));
   return std::nullopt;
+}
+
+// A request's text: its options, one a line, and the file's name as an argument line.
+std::string request_text(const std::vector<std::string>& request, const std::string& name) {
+  std::string text = std::string(kNameCharset) + "-n\n-args\n-api\nLargeFileSupport=1\n";
+  for (const std::string& arg : request) text += arg + "\n";
+  return text + name;
 }
 
 }  // namespace
@@ -141,28 +156,33 @@ std::optional<TagLine> tag_line(std::string_view line) {
 
 std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
-    const std::filesystem::path& file) {
+    const std::filesystem::path& file, const std::optional<SideFile>& side) {
   // -n gives numbers rather than their printed forms ("10.01" rather than "10.01 s"); -args
   // prints "-Tag=value" and no line at all for a tag the file lacks. Without LargeFileSupport
   // some ExifTool versions stop at a QuickTime box past 4 GiB and give no duration.
   const std::string path = path_text(file);
   std::optional<std::string> name = exiftool_arg_line(path);
   std::vector<std::string> texts;
-  for (const std::vector<std::string>& request : requests) {
-    std::string text = std::string(kNameCharset) + "-n\n-args\n-api\nLargeFileSupport=1\n";
-    for (const std::string& arg : request) text += arg + "\n";
-    texts.push_back(text + name.value_or(""));
-  }
+  for (const std::vector<std::string>& request : requests)
+    texts.push_back(request_text(request, name.value_or("")));
+  // The side file goes last, and only where both names can be given as lines.
+  std::optional<std::string> side_name =
+      side && name ? exiftool_arg_line(path_text(side->path)) : std::nullopt;
+  if (side_name) texts.push_back(request_text(side->request, *side_name));
   // A name that no line of the requests can give goes on the command line, which on POSIX (the
   // only system whose names hold line breaks) passes it to ExifTool as it is.
   auto lines = run_requests(program, texts,
                             name ? std::vector<std::string>{} : std::vector<std::string>{path});
   if (!lines) return std::unexpected(lines.error());
-  if (auto error = open_error(*lines))
-    return std::unexpected(ReadFailure{ReadFailure::Kind::cannot_open, *error});
   std::vector<TagLine> reply;
-  for (const std::string& line : *lines)
-    if (std::optional<TagLine> parsed = tag_line(line)) reply.push_back(std::move(*parsed));
+  const std::string side_path = side_name ? path_text(side->path) : "";
+  for (std::size_t i = 0; i < lines->size(); ++i) {
+    // A side file that cannot be read gives nothing; the clip itself must be read.
+    if (auto error = open_error((*lines)[i], side_path); error && i < requests.size())
+      return std::unexpected(ReadFailure{ReadFailure::Kind::cannot_open, *error});
+    for (const std::string& line : (*lines)[i])
+      if (std::optional<TagLine> parsed = tag_line(line)) reply.push_back(std::move(*parsed));
+  }
   return reply;
 }
 
@@ -172,6 +192,7 @@ std::expected<std::string, std::string> exiftool_version(const std::filesystem::
     return std::unexpected("it did not answer within " + limit_text(exiftool_time_limit()));
   if (!lines) return std::unexpected(lines.error().reason);
   // The version is the last line; a warning of Perl's may come before it.
-  if (lines->empty() || lines->back().empty()) return std::unexpected("it ended without answering");
-  return lines->back();
+  const std::vector<std::string>& said = lines->front();
+  if (said.empty() || said.back().empty()) return std::unexpected("it ended without answering");
+  return said.back();
 }

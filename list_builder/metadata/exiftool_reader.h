@@ -59,13 +59,20 @@ std::string limit_text(std::chrono::milliseconds limit);
 // A reply line as its parts, or nothing for a line that gives no tag.
 std::optional<TagLine> tag_line(std::string_view line);
 
+// A file beside a clip that the clip's ExifTool process reads too, and what it asks of it.
+struct SideFile {
+  std::filesystem::path path;  // absolute, as `file` below
+  std::vector<std::string> request;
+};
+
 // Starts an ExifTool process of the file's own, has it do the requests in order, each a list
-// of options and tags for the file, and ends the process. Gives every tag line of the reply.
-// `file` is an absolute path, such as exiftool_file_path gives, so that a name that begins with
-// '-' is never taken for an option.
+// of options and tags for the file, then the side file's request where there is one, and ends
+// the process. Gives every tag line of the reply, the side file's last; a side file that cannot
+// be read gives none. `file` is an absolute path, such as exiftool_file_path gives, so that a
+// name that begins with '-' is never taken for an option.
 std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
-    const std::filesystem::path& file);
+    const std::filesystem::path& file, const std::optional<SideFile>& side = std::nullopt);
 
 // ExifTool's version number: an answer shows that it runs.
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program);

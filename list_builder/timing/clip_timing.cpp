@@ -4,49 +4,50 @@
 #include <charconv>
 #include <vector>
 
+#include "camera_timecode.h"
+
 std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::string_view answer) {
   return timecode_from_text(rate, "00:00:00:" + std::string(answer));
 }
 
 namespace {
 
+using Start = std::expected<Timecode, std::string>;
+
 // A length or a moment in seconds of real time, as ExifTool gives them with -n, as the value
 // of the frames it lasts at the rate, to the nearest frame.
-std::expected<Timecode, std::string> seconds_value(const FrameRate& rate,
-                                                   const std::optional<std::string>& seconds) {
+Start seconds_value(const FrameRate& rate, const std::optional<std::string>& seconds) {
   if (!seconds) return std::unexpected(std::string());
   return timecode_from_text(rate, "00:00:" + *seconds);
 }
 
-// A start timecode label that no clock shows (minute 60, hour 24, frame 25 at 25 fps) is
-// unreadable rather than a time to carry over into the next field.
-std::expected<Timecode, std::string> start_timecode(const FrameRate& rate, std::string_view text) {
-  const std::int64_t limits[] = {24, 60, 60, rate.fps};
+// The fields of a label "h:m:s:f" (";" may stand for any ':'), each of a few digits.
+std::optional<Label> label_fields(std::string_view text) {
   std::vector<std::int64_t> fields{0};
-  bool numbers_only = !text.empty();
+  if (text.empty()) return std::nullopt;
   for (char c : text) {
     if (c == ':' || c == ';')
       fields.push_back(0);
     else if (c >= '0' && c <= '9')
       fields.back() = std::min<std::int64_t>(fields.back() * 10 + (c - '0'), 1000000);
     else
-      numbers_only = false;
+      return std::nullopt;
   }
-  if (numbers_only && fields.size() == 4) {
+  if (fields.size() != 4) return std::nullopt;
+  return Label{fields[0], fields[1], fields[2], fields[3]};
+}
+
+// A start timecode label that no clock shows (minute 60, hour 24, frame 25 at 25 fps) is
+// unreadable rather than a time to carry over into the next field.
+Start start_timecode(const FrameRate& rate, std::string_view text) {
+  if (auto label = label_fields(text)) {
+    const std::int64_t fields[] = {label->hours, label->minutes, label->seconds, label->frames};
+    const std::int64_t limits[] = {24, 60, 60, rate.fps};
     for (std::size_t i = 0; i < 4; ++i)
       if (fields[i] >= limits[i])
         return std::unexpected(std::string(text) + " is no time a clock shows");
   }
   return timecode_from_text(rate, text);
-}
-
-// A moment as the value of the nearest frame; a moment a day or more after midnight is none
-// that a clock shows.
-std::expected<Timecode, std::string> moment_value(const FrameRate& rate, const Seconds& moment) {
-  if (moment.denominator == 0) return std::unexpected(std::string("it gives no rate"));
-  if (moment.numerator / moment.denominator >= 24 * 3600)
-    return std::unexpected(std::string("it starts a day or more after midnight"));
-  return timecode_at_seconds(rate, moment.numerator, moment.denominator);
 }
 
 std::optional<std::uint64_t> whole_number(const std::optional<std::string>& text) {
@@ -57,62 +58,154 @@ std::optional<std::uint64_t> whole_number(const std::optional<std::string>& text
   return n;
 }
 
-// A Broadcast WAV file's start: its time reference in samples over its sample rate.
-std::expected<Timecode, std::string> time_reference_value(const FrameRate& rate,
-                                                          const ClipTags& tags) {
+std::optional<TrueRate> rate_of(const std::optional<std::string>& text) {
+  return text ? rate_from_decimal(*text) : std::nullopt;
+}
+
+// The XMP start timecode: in the counting its time format names, else a label at the list's rate.
+Start xmp_start(const ClipTags& tags, const FrameRate& rate) {
+  if (!tags.start) return std::unexpected(std::string());
+  std::optional<Counting> counting =
+      tags.start_format ? xmp_time_format(*tags.start_format) : std::nullopt;
+  // A format that counts as the list does reads the label as a label of the list, as before.
+  if (!counting || (counting->fps == rate.fps && counting->drop == rate.drop))
+    return start_timecode(rate, *tags.start);
+  auto label = label_fields(*tags.start);
+  auto start = label ? start_from_label(*label, *counting) : std::nullopt;
+  if (!start) return std::unexpected(*tags.start + " is no time a clock shows");
+  return start_at_rate(*start, rate);
+}
+
+// The MXF start: its seconds times its track's edit rate are its frames, counted at the
+// rounded timebase with or without drop frame. A file that names no edit rate gives a moment.
+Start mxf_start(const ClipTags& tags, const FrameRate& rate) {
+  if (!tags.mxf_start) return std::unexpected(std::string());
+  auto edit_rate = rate_of(tags.mxf_edit_rate);
+  if (!edit_rate) return seconds_value(rate, tags.mxf_start);
+  auto frames = frames_of_seconds(*tags.mxf_start, *edit_rate);
+  // A timebase past any frame rate is refused by counting_of like any other odd one.
+  const std::uint64_t timebase = std::min<std::uint64_t>(
+      whole_number(tags.mxf_timebase).value_or(nominal_fps(*edit_rate)), 100000);
+  const bool drop = tags.mxf_drop == "True" || tags.mxf_drop == "true" || tags.mxf_drop == "1";
+  auto counting = counting_of(static_cast<int>(timebase), drop, *edit_rate);
+  if (!frames || !counting) return std::unexpected(std::string());
+  return start_at_rate({*frames, *counting}, rate);
+}
+
+// A Broadcast WAV file's start: its time reference in samples over its sample rate, a moment.
+// Where its iXML states the recorder's timecode rate, the moment is a frame count at that rate.
+Start time_reference_start(const ClipTags& tags, const FrameRate& rate) {
   auto samples = whole_number(tags.time_reference);
   auto sample_rate = whole_number(tags.sample_rate);
   if (!samples || !sample_rate) return std::unexpected(std::string());
-  return moment_value(rate, {*samples, *sample_rate});
+  if (*sample_rate == 0) return std::unexpected(std::string("it gives no rate"));
+  auto recorder = rate_of(tags.ixml_rate);
+  auto counting = recorder ? counting_of(nominal_fps(*recorder), tags.ixml_flag == "DF", *recorder)
+                           : std::nullopt;
+  if (counting) {
+    __extension__ typedef unsigned __int128 Big;
+    const Big numerator = Big(*samples) * Big(recorder->num);
+    const Big denominator = Big(*sample_rate) * Big(recorder->den);
+    // Kept within a day of seconds here; start_at_rate wraps it round the clock.
+    const auto frames = static_cast<std::int64_t>((2 * numerator + denominator) /
+                                                  (2 * denominator) % (Big(counting->fps) * 86400));
+    return start_at_rate({frames, *counting}, rate);
+  }
+  if (*samples / *sample_rate >= 24 * 3600)
+    return std::unexpected(std::string("it starts a day or more after midnight"));
+  return timecode_at_seconds(rate, *samples, *sample_rate);
 }
 
-std::expected<Timecode, std::string> xmp_start(const ClipTags& tags, const FrameRate& rate) {
-  return tags.start ? start_timecode(rate, *tags.start) : std::unexpected(std::string());
+Start sony_value(const SonyTable& table, const ClipTags& tags, const FrameRate& rate) {
+  // Only the change at the clip's first frame gives its start.
+  if (!table.value || !table.tc_fps || table.frame_count != "0")
+    return std::unexpected(std::string());
+  auto start = sony_start(*table.value, *table.tc_fps, table.half_step.value_or("false"),
+                          rate_of(tags.video_rate));
+  if (!start) return std::unexpected(std::string());
+  return start_at_rate(*start, rate);
 }
 
-// The file's own start, where the XMP one is missing or unreadable: the MXF file's, the timecode
-// track's, then the Broadcast WAV file's.
+// The AVCHD start: with the drop-frame flag a count at 29.97 drop frame, else a label at the
+// list's rate.
+Start avchd_value(const ClipTags& tags, const FrameRate& rate) {
+  auto avchd = tags.avchd ? avchd_start(*tags.avchd) : std::nullopt;
+  if (!avchd) return std::unexpected(std::string());
+  if (avchd->drop) {
+    auto start = start_from_label(avchd->label, nominal_counting(30, true));
+    if (!start) return std::unexpected(std::string());
+    return start_at_rate(*start, rate);
+  }
+  const Label& l = avchd->label;
+  if (l.hours >= 24 || l.minutes >= 60 || l.seconds >= 60 || l.frames >= rate.fps)
+    return std::unexpected(std::string());
+  return Timecode{&rate, frames_from_label(rate, l) + 1};
+}
+
+// The file's own start, where the XMP one is missing or unreadable, in the order they win.
 std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
-  if (auto mxf = seconds_value(rate, tags.mxf_start)) {
+  if (auto mxf = mxf_start(tags, rate)) {
     timing.from = StartFrom::mxf;
     return *mxf;
   }
   if (tags.track_start && *tags.track_start) {
-    auto track = moment_value(rate, **tags.track_start);
-    if (track) {
-      timing.from = StartFrom::timecode_track;
-      return *track;
-    }
-    timing.problem = track.error();
+    timing.from = StartFrom::timecode_track;
+    return start_at_rate(**tags.track_start, rate);
   }
-  if (tags.track_start && !*tags.track_start) timing.problem = tags.track_start->error();
-  if (auto reference = time_reference_value(rate, tags)) {
+  if (tags.track_start) timing.problem = tags.track_start->error();
+  for (const SonyTable* table : {&tags.sony_xml, &tags.sony_sidecar})
+    if (auto sony = sony_value(*table, tags, rate)) {
+      timing.from = StartFrom::sony;
+      return *sony;
+    }
+  if (auto avchd = avchd_value(tags, rate)) {
+    timing.from = StartFrom::avchd;
+    return *avchd;
+  }
+  if (auto reference = time_reference_start(tags, rate)) {
     timing.from = StartFrom::time_reference;
     return *reference;
   }
   return std::nullopt;
 }
 
+// The clip's length in frames at the list's rate: the picture's own where the file gives it,
+// counted in the picture's frames where its nominal rate is the list's.
+std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate& rate) {
+  const std::optional<std::string>& seconds =
+      tags.picture_duration && frames_of_seconds(*tags.picture_duration, {1, 1})
+          ? tags.picture_duration
+          : tags.duration;
+  if (!seconds) return std::nullopt;
+  auto video = rate_of(tags.video_rate);
+  if (video && nominal_fps(*video) == rate.fps) return frames_of_seconds(*seconds, *video);
+  auto length = seconds_value(rate, seconds);
+  if (!length) return std::nullopt;
+  return length->number - 1;
+}
+
 }  // namespace
 
 bool wants_track_start(const ClipTags& tags, const FrameRate& rate) {
-  return tags.timecode_track && !xmp_start(tags, rate) && !seconds_value(rate, tags.mxf_start);
+  return tags.timecode_track && !xmp_start(tags, rate) && !mxf_start(tags, rate);
 }
 
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
                       std::int64_t clip_num) {
   ClipTiming timing;
-  auto duration = seconds_value(rate, tags.duration);
-  if (!duration) {
+  auto frames = length_frames(tags, rate);
+  if (!frames) {
     timing.issue = ClipIssue::no_length;
     return timing;
   }
-  Timecode zero = *timecode_from_text(rate, "00:00:00:00");
-  timing.frames = (*duration - zero).number;
-  if (timing.frames >= frames_from_label(rate, {24, 0, 0, 0})) {
+  timing.frames = *frames;
+  const std::int64_t day = frames_from_label(rate, {24, 0, 0, 0});
+  if (timing.frames >= day) {
     timing.issue = ClipIssue::too_long;
     return timing;
   }
+  const Timecode duration{&rate, timing.frames + 1};
+  const Timecode zero{&rate, 1};
   // The XMP value, where it is readable, always wins over the file's own.
   auto startTC = xmp_start(tags, rate);
   if (startTC) {
@@ -123,23 +216,25 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
   } else if (!timing.problem.empty()) {
     timing.issue = ClipIssue::bad_track;
   } else {
-    timing.issue = tags.start || tags.mxf_start || tags.time_reference ? ClipIssue::bad_start
-                                                                       : ClipIssue::no_start;
+    const bool given = tags.start || tags.mxf_start || tags.time_reference || tags.avchd ||
+                       tags.sony_xml.value || tags.sony_sidecar.value;
+    timing.issue = given ? ClipIssue::bad_start : ClipIssue::no_start;
   }
   if (!startTC) startTC = zero;
-  Timecode endTC = *startTC + *duration;
+  Timecode endTC = *startTC + duration;
   Timecode newStartTC = *startTC + (handles - 1);
   Timecode newEndTC = endTC - handles;
   if (newEndTC.number <= newStartTC.number) {
     timing.issue = ClipIssue::too_short;
     return timing;
   }
+  timing.past_midnight = (newEndTC.number - 1) % day < (newStartTC.number - 1) % day;
   // "0" and the clip number make the hour: 01 for clip 1, 012 (hour 12) for clip 12. Appended
   // rather than joined with +, which g++ 12 at -O3 warns of wrongly (-Wrestrict).
   std::string hour = "0";
   hour += std::to_string(clip_num);
   Timecode recTCIN = *timecode_from_text(rate, hour + ":00:00:00");
-  Timecode recTCOUT = (recTCIN + *duration) - ((handles * 2) - 1);
+  Timecode recTCOUT = (recTCIN + duration) - ((handles * 2) - 1);
   timing.times = EventTimes{newStartTC, newEndTC, recTCIN, recTCOUT};
   return timing;
 }

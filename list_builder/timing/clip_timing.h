@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "clip_start.h"
 #include "timecode.h"
 
 // The handles value: the handles answer as the frames of "00:00:00:<answer>".
@@ -20,26 +21,47 @@ struct EventTimes {
   Timecode recTCOUT;
 };
 
-// A moment in real time: `numerator / denominator` seconds after midnight.
-struct Seconds {
-  std::uint64_t numerator = 0;
-  std::uint64_t denominator = 0;
+// A Sony XAVC clip's LtcChangeTable as ExifTool prints its first entry.
+struct SonyTable {
+  std::optional<std::string> frame_count;  // the entry's frameCount: "0" for the clip's start
+  std::optional<std::string> value;        // FFSSMMHH in BCD
+  std::optional<std::string> tc_fps;
+  std::optional<std::string> half_step;
 };
 
 // What the metadata gave for a clip: each tag's text, or nothing when ExifTool printed none.
 struct ClipTags {
   std::optional<std::string> start;     // StartTimecodeTimeValue
-  std::optional<std::string> duration;  // Duration, in seconds
+  std::optional<std::string> duration;  // Duration, in seconds: the movie's, its longest track's
   // MXF:StartTimecode, in seconds of real time: the start of an MXF file's timecode track
   std::optional<std::string> mxf_start;
+  // The EditRate of the MXF timecode's track, its RoundedTimecodeTimebase and DropFrame.
+  std::optional<std::string> mxf_edit_rate = std::nullopt;
+  std::optional<std::string> mxf_timebase = std::nullopt;
+  std::optional<std::string> mxf_drop = std::nullopt;
+  // XMP's time format beside the start timecode: StartTimecodeTimeFormat, "25Timecode".
+  std::optional<std::string> start_format = std::nullopt;
+  // The picture's own length in seconds, where the file gives it apart from the movie's: the
+  // video track's TrackDuration, an MXF picture track's Duration.
+  std::optional<std::string> picture_duration = std::nullopt;
+  // The picture's frame rate: VideoFrameRate, or an MXF picture track's EditRate.
+  std::optional<std::string> video_rate = std::nullopt;
   // A QuickTime or MP4 file with a timecode track, whose start ExifTool does not give.
   bool timecode_track = false;
-  // A Broadcast WAV file's start: TimeReference samples since midnight at SampleRate a second.
+  // A Broadcast WAV file's start: TimeReference samples since midnight at SampleRate a second,
+  // and the timecode rate its iXML chunk states (a decimal, and "DF" or "NDF").
   std::optional<std::string> time_reference = std::nullopt;
   std::optional<std::string> sample_rate = std::nullopt;
+  std::optional<std::string> ixml_rate = std::nullopt;
+  std::optional<std::string> ixml_flag = std::nullopt;
+  // Sony's Non-Real-Time metadata: embedded in the clip, and in its <name>M01.XML beside it.
+  SonyTable sony_xml = {};
+  SonyTable sony_sidecar = {};
+  // An AVCHD stream's MDPM timecode, H264:TimeCode.
+  std::optional<std::string> avchd = std::nullopt;
   // The timecode track's start as read from the file, where it was asked for (see
   // wants_track_start), or why it could not be read.
-  std::optional<std::expected<Seconds, std::string>> track_start = std::nullopt;
+  std::optional<std::expected<ClipStart, std::string>> track_start = std::nullopt;
 };
 
 // Whether the clip's start is to be read from its timecode track: it has one, and neither an
@@ -47,7 +69,7 @@ struct ClipTags {
 bool wants_track_start(const ClipTags& tags, const FrameRate& rate);
 
 // Where a clip's start timecode came from.
-enum class StartFrom { xmp, mxf, timecode_track, time_reference, nothing };
+enum class StartFrom { xmp, mxf, timecode_track, sony, avchd, time_reference, nothing };
 
 // Why a clip has no event, or what was assumed for it.
 enum class ClipIssue {
@@ -68,6 +90,8 @@ struct ClipTiming {
   std::int64_t frames = 0;  // the clip's length, where it has one
   StartFrom from = StartFrom::nothing;
   std::string problem;  // why the timecode track could not be read
+  // The source runs past midnight: its out point is a smaller label than its in point.
+  bool past_midnight = false;
 };
 
 // The event of clip number `clip_num` from its tags, the source points moved in by the handles.

@@ -117,10 +117,10 @@ TEST(ClipTiming, TrimsTheHandlesAndPlacesClipNAtHourN) {
 // The file's own starts where there is no readable XMP one: MXF, then the timecode track, then
 // the Broadcast WAV time reference.
 TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
-  const Seconds track{93079, 25};  // 01:02:03:04 at 25
-  const std::expected<Seconds, std::string> unread = std::unexpected("the file is cut short");
+  const ClipStart track{93079, {25, false, {25, 1}}};  // 01:02:03:04 at 25
+  const std::expected<ClipStart, std::string> unread = std::unexpected("the file is cut short");
   auto tags = [](std::optional<std::string> xmp, std::optional<std::string> mxf,
-                 std::optional<std::expected<Seconds, std::string>> track_start,
+                 std::optional<std::expected<ClipStart, std::string>> track_start,
                  std::optional<std::string> reference, std::optional<std::string> sample_rate) {
     ClipTags t{xmp, "1", mxf};
     t.timecode_track = track_start.has_value();
@@ -150,8 +150,14 @@ TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
        ClipIssue::own_start, StartFrom::timecode_track},
       {"the track behind an unreadable XMP value", "25", tags("soon", {}, track, {}, {}),
        "01:02:03:04", ClipIssue::bad_start_own, StartFrom::timecode_track},
-      {"a track past a day", "25", tags({}, {}, Seconds{86400 * 25, 25}, {}, {}), "00:00:00:00",
-       ClipIssue::bad_track, StartFrom::nothing},
+      // 23:59:59:23 at 23.976 is past a day of real time, but a clock of its own counting
+      // shows it.
+      {"a 23.976 track just before midnight", "24",
+       tags({}, {}, ClipStart{2073599, {24, false, {24000, 1001}}}, {}, {}), "23:59:59:23",
+       ClipIssue::own_start, StartFrom::timecode_track},
+      {"a track at a day wraps", "25",
+       tags({}, {}, ClipStart{86400 * 25, {25, false, {25, 1}}}, {}, {}), "00:00:00:00",
+       ClipIssue::own_start, StartFrom::timecode_track},
       {"an unreadable track", "25", tags({}, {}, unread, {}, {}), "00:00:00:00",
        ClipIssue::bad_track, StartFrom::nothing},
       // One hour and 1,920 samples: one frame at 25.
@@ -215,6 +221,179 @@ TEST(ClipTiming, HandlesAreAWholeNumberOfFrames) {
   EXPECT_EQ(make_handles(rate, "48")->number, 49);
   for (std::string_view bad : {"", "abc", "-3", "1.5", " 12", "12 ", "1:00"})
     EXPECT_FALSE(make_handles(rate, bad)) << '"' << bad << '"';
+}
+
+}  // namespace
+
+namespace {
+
+// A clip whose start each of the later sources give, in the order they win: the timecode
+// track, Sony's embedded XML, its sidecar, AVCHD, then the Broadcast WAV time reference.
+ClipTags every_late_source() {
+  ClipTags t{std::nullopt, "1", std::nullopt};
+  t.timecode_track = true;
+  t.track_start = ClipStart{1080000, {30, false, {30000, 1001}}};  // 10:00:00:00
+  t.sony_xml = {"0", "67212901", "30", "false"};                   // 01:29:21;27
+  t.sony_sidecar = {"0", "12452314", "25", "false"};               // 14:23:45:12
+  t.avchd = "02:00:00:00";
+  t.time_reference = "172800000";  // 01:00:00:00 at 48 kHz
+  t.sample_rate = "48000";
+  return t;
+}
+
+TEST(ClipTiming, TakesEachLaterSourceWhereThoseBeforeItAreMissing) {
+  const struct {
+    const char* what;
+    std::string_view rate;
+    void (*drop)(ClipTags&);
+    std::string_view source_in;
+    StartFrom from;
+  } cases[] = {
+      {"the track before Sony", "30", [](ClipTags&) {}, "10:00:00:00", StartFrom::timecode_track},
+      {"the same count in a drop-frame list", "29.97", [](ClipTags&) {}, "10:00:36;00",
+       StartFrom::timecode_track},
+      {"Sony's embedded XML", "29.97", [](ClipTags& t) { t.track_start.reset(); }, "01:29:21;27",
+       StartFrom::sony},
+      {"the sidecar", "25",
+       [](ClipTags& t) {
+         t.track_start.reset();
+         t.sony_xml = {};
+       },
+       "14:23:45:12", StartFrom::sony},
+      {"an entry not at the clip's first frame is no start", "25",
+       [](ClipTags& t) {
+         t.track_start.reset();
+         t.sony_xml.frame_count = "25";
+         t.sony_sidecar = {};
+       },
+       "02:00:00:00", StartFrom::avchd},
+      {"AVCHD without drop frame, a label at the list's rate", "25",
+       [](ClipTags& t) {
+         t.track_start.reset();
+         t.sony_xml = t.sony_sidecar = {};
+       },
+       "02:00:00:00", StartFrom::avchd},
+      // 01:29:21;27 at 29.97 drop frame is frame 160,695: in a 30 list, 01:29:16:15.
+      {"AVCHD with drop frame, a count at 29.97", "30",
+       [](ClipTags& t) {
+         t.track_start.reset();
+         t.sony_xml = t.sony_sidecar = {};
+         t.avchd = "01:29:21:67";
+       },
+       "01:29:16:15", StartFrom::avchd},
+      {"an unreadable AVCHD label", "25",
+       [](ClipTags& t) {
+         t.track_start.reset();
+         t.sony_xml = t.sony_sidecar = {};
+         t.avchd = "01:29:2G:67";
+       },
+       "01:00:00:00", StartFrom::time_reference},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClipTags tags = every_late_source();
+    c.drop(tags);
+    const FrameRate& rate = *frame_rate(c.rate);
+    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+    ASSERT_TRUE(timing.times);
+    EXPECT_EQ(timecode_text(timing.times->newStartTC), c.source_in);
+    EXPECT_EQ(timing.from, c.from);
+    EXPECT_EQ(timing.issue, ClipIssue::own_start);
+  }
+}
+
+// The XMP label in the counting its time format names; without one, at the list's rate.
+TEST(ClipTiming, ReadsAnXmpLabelInItsTimeFormat) {
+  const struct {
+    const char* start;
+    std::optional<std::string> format;
+    std::string_view rate;
+    std::string_view source_in;
+    ClipIssue issue;
+  } cases[] = {
+      {"10:00:00:00", "2997NonDropTimecode", "29.97", "10:00:36;00", ClipIssue::none},
+      {"10:00:00:00", "2997NonDropTimecode", "30", "10:00:00:00", ClipIssue::none},
+      {"10:00:00:00", std::nullopt, "29.97", "10:00:00;00", ClipIssue::none},
+      {"10:00:00:00", "23976Timecode", "24", "10:00:00:00", ClipIssue::none},
+      {"01:02:03:04", "25Timecode", "50", "01:02:03:08", ClipIssue::none},
+      {"10:00:00:00", "a format of its own", "25", "10:00:00:00", ClipIssue::none},
+      // Frame 29 is no label at 25.
+      {"10:00:00:29", "25Timecode", "30", "00:00:00:00", ClipIssue::bad_start},
+      {"00:01:00;00", "2997DropTimecode", "30", "00:00:00:00", ClipIssue::bad_start},
+      // Where format and list count alike the label is read as before, even one that drop
+      // frame skips.
+      {"00:01:00;00", "2997DropTimecode", "29.97", "00:00:59;28", ClipIssue::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.format.value_or("none") + " " +
+                 std::string(c.rate));
+    ClipTags tags{c.start, "1", std::nullopt};
+    tags.start_format = c.format;
+    const FrameRate& rate = *frame_rate(c.rate);
+    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+    ASSERT_TRUE(timing.times);
+    EXPECT_EQ(timecode_text(timing.times->newStartTC), c.source_in);
+    EXPECT_EQ(timing.issue, c.issue);
+  }
+}
+
+// MXF: seconds times the track's edit rate are the count, at the rounded timebase.
+TEST(ClipTiming, CountsAnMxfStartAtItsTracksRate) {
+  ClipTags tags{std::nullopt, "1", "36036"};  // 10:00:00:00 at 29.97 non-drop, in seconds
+  tags.mxf_edit_rate = "29.97002997";
+  tags.mxf_timebase = "30";
+  tags.mxf_drop = "False";
+  const struct {
+    std::string_view rate;
+    std::string_view source_in;
+  } cases[] = {{"30", "10:00:00:00"}, {"29.97", "10:00:36;00"}, {"25", "10:00:36:00"}};
+  for (const auto& c : cases) {
+    const FrameRate& rate = *frame_rate(c.rate);
+    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+    ASSERT_TRUE(timing.times);
+    EXPECT_EQ(timecode_text(timing.times->newStartTC), c.source_in) << c.rate;
+  }
+  // A 59.94 drop-frame 10:00:00;00 is frame 2,157,840.
+  ClipTags drop{std::nullopt, "1", "35999.964"};
+  drop.mxf_edit_rate = "59.9400599400599";
+  drop.mxf_timebase = "60";
+  drop.mxf_drop = "True";
+  const FrameRate& h = *frame_rate("60");
+  EXPECT_EQ(timecode_text(clip_times(drop, h, *make_handles(h, "0"), 1).times->newStartTC),
+            "09:59:24:00");
+}
+
+// The picture's own length in its own frames where the nominal rates are equal.
+TEST(ClipTiming, CountsThePicturesOwnFrames) {
+  const struct {
+    const char* what;
+    std::optional<std::string> picture, video_rate;
+    std::string_view rate;
+    std::int64_t frames;
+  } cases[] = {
+      {"23.976 at 24", std::nullopt, "23.976023976024", "24", 14386},
+      {"without a rate, the list's", std::nullopt, std::nullopt, "24", 14400},
+      {"at another nominal rate, the list's", std::nullopt, "23.976023976024", "25", 15000},
+      {"the video track's length over the movie's", "599.975", "23.976023976024", "24", 14385},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClipTags tags{"10:00:00:00", "600.016958333333", std::nullopt};
+    tags.picture_duration = c.picture;
+    tags.video_rate = c.video_rate;
+    const FrameRate& rate = *frame_rate(c.rate);
+    EXPECT_EQ(clip_times(tags, rate, *make_handles(rate, "0"), 1).frames, c.frames);
+  }
+}
+
+TEST(ClipTiming, TellsAnEventWhoseSourceRunsPastMidnight) {
+  const FrameRate& rate = *frame_rate("25");
+  ClipTiming over =
+      clip_times({"23:59:58:00", "4", std::nullopt}, rate, *make_handles(rate, "0"), 1);
+  EXPECT_TRUE(over.past_midnight);
+  ClipTiming before =
+      clip_times({"23:59:55:00", "4", std::nullopt}, rate, *make_handles(rate, "0"), 1);
+  EXPECT_FALSE(before.past_midnight);
 }
 
 }  // namespace

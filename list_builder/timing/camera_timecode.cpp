@@ -1,0 +1,105 @@
+#include "camera_timecode.h"
+
+#include <array>
+
+namespace {
+
+std::optional<int> hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return std::nullopt;
+}
+
+std::optional<int> hex_byte(std::string_view two) {
+  if (two.size() != 2) return std::nullopt;
+  auto high = hex_digit(two[0]), low = hex_digit(two[1]);
+  if (!high || !low) return std::nullopt;
+  return *high * 16 + *low;
+}
+
+// A byte of two BCD digits, its flag bits already masked off.
+std::optional<std::int64_t> bcd(int byte) {
+  if ((byte >> 4) > 9 || (byte & 0xf) > 9) return std::nullopt;
+  return (byte >> 4) * 10 + (byte & 0xf);
+}
+
+constexpr int kDropFrame = 0x40;  // in the frames byte
+constexpr int kFrameMask = 0x3f, kSecondMask = 0x7f, kMinuteMask = 0x7f, kHourMask = 0x3f;
+
+}  // namespace
+
+std::optional<Counting> xmp_time_format(std::string_view format) {
+  struct Format {
+    std::string_view name;
+    Counting counting;
+  };
+  static const std::array<Format, 10> kFormats{{
+      {"23976Timecode", {24, false, {24000, 1001}}},
+      {"24Timecode", {24, false, {24, 1}}},
+      {"25Timecode", {25, false, {25, 1}}},
+      {"2997DropTimecode", {30, true, {30000, 1001}}},
+      {"2997NonDropTimecode", {30, false, {30000, 1001}}},
+      {"30Timecode", {30, false, {30, 1}}},
+      {"50Timecode", {50, false, {50, 1}}},
+      {"5994DropTimecode", {60, true, {60000, 1001}}},
+      {"5994NonDropTimecode", {60, false, {60000, 1001}}},
+      {"60Timecode", {60, false, {60, 1}}},
+  }};
+  for (const Format& f : kFormats)
+    if (f.name == format) return f.counting;
+  return std::nullopt;
+}
+
+std::optional<ClipStart> sony_start(std::string_view value, std::string_view tc_fps,
+                                    std::string_view half_step, std::optional<TrueRate> video) {
+  if (value.size() != 8) return std::nullopt;
+  std::array<int, 4> bytes{};  // frames, seconds, minutes, hours
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto byte = hex_byte(value.substr(2 * i, 2));
+    if (!byte) return std::nullopt;
+    bytes[i] = *byte;
+  }
+  int fps;
+  if (tc_fps == "24")
+    fps = 24;
+  else if (tc_fps == "25")
+    fps = 25;
+  else if (tc_fps == "30")
+    fps = 30;
+  else
+    return std::nullopt;
+  if (half_step != "true" && half_step != "false") return std::nullopt;
+  const bool doubled = half_step == "true";
+  auto frames = bcd(bytes[0] & kFrameMask), seconds = bcd(bytes[1] & kSecondMask),
+       minutes = bcd(bytes[2] & kMinuteMask), hours = bcd(bytes[3] & kHourMask);
+  if (!frames || !seconds || !minutes || !hours) return std::nullopt;
+  const bool drop = (bytes[0] & kDropFrame) != 0;
+  Label label{*hours, *minutes, *seconds, *frames};
+  if (doubled) {
+    // The second frame of each pair is marked by the top bit of the seconds byte at 59.94 and
+    // of the hours byte at 50.
+    const int second_of_pair = fps == 25 ? bytes[3] & 0x80 : bytes[1] & 0x80;
+    label.frames = 2 * label.frames + (second_of_pair ? 1 : 0);
+    fps *= 2;
+  }
+  Counting counting = nominal_counting(fps, drop);
+  if (video && nominal_fps(*video) == fps) counting.rate = *video;
+  auto checked = counting_of(counting.fps, counting.drop, counting.rate);
+  if (!checked) return std::nullopt;
+  return start_from_label(label, *checked);
+}
+
+std::optional<AvchdStart> avchd_start(std::string_view text) {
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != ':') return std::nullopt;
+  std::array<int, 4> bytes{};  // hours, minutes, seconds, frames
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto byte = hex_byte(text.substr(3 * i, 2));
+    if (!byte) return std::nullopt;
+    bytes[i] = *byte;
+  }
+  auto hours = bcd(bytes[0] & kHourMask), minutes = bcd(bytes[1] & kMinuteMask),
+       seconds = bcd(bytes[2] & kSecondMask), frames = bcd(bytes[3] & kFrameMask);
+  if (!hours || !minutes || !seconds || !frames) return std::nullopt;
+  return AvchdStart{{*hours, *minutes, *seconds, *frames}, (bytes[3] & kDropFrame) != 0};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "clip_start.h"
+
+// The start timecodes that cameras write in forms of their own, as ExifTool prints them.
+
+// The counting an XMP start timecode's time format names ("2997DropTimecode"), or nothing for
+// a format this list builder does not know.
+std::optional<Counting> xmp_time_format(std::string_view format);
+
+// A Sony XAVC clip's start: the value of its Non-Real-Time metadata's first LtcChange, 8 hex
+// digits FFSSMMHH in BCD, with the table's tcFps and halfStep ("true" for a clip at twice
+// tcFps). `video` is the clip's frame rate where ExifTool gave it.
+std::optional<ClipStart> sony_start(std::string_view value, std::string_view tc_fps,
+                                    std::string_view half_step, std::optional<TrueRate> video);
+
+// An AVCHD clip's start as ExifTool prints it from the stream's MDPM data, "01:29:21:67": four
+// bytes in hex, HH:MM:SS:FF, in BCD with their flag bits. A label with the drop-frame flag is
+// a count at 29.97 drop frame; one without gives only its label, to be read at the list's rate.
+struct AvchdStart {
+  Label label;
+  bool drop = false;
+};
+std::optional<AvchdStart> avchd_start(std::string_view text);

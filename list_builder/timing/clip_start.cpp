@@ -1,0 +1,119 @@
+#include "clip_start.h"
+
+namespace {
+
+__extension__ typedef unsigned __int128 Big;
+
+// More digits than this on either side of the point are no rate or length anyone means.
+constexpr std::size_t kMaxDigits = 18;
+
+// A decimal "123.456" as 123456 / 1000, exactly.
+struct Decimal {
+  Big value = 0;
+  Big scale = 1;
+};
+
+std::optional<Decimal> decimal(std::string_view text) {
+  std::size_t dot = text.find('.');
+  std::string_view whole = text.substr(0, dot);
+  std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+  if (whole.empty() || whole.size() > kMaxDigits || fraction.size() > kMaxDigits) return {};
+  if (dot != std::string_view::npos && fraction.empty()) return {};
+  Decimal d;
+  for (std::string_view part : {whole, fraction})
+    for (char c : part) {
+      if (c < '0' || c > '9') return {};
+      d.value = d.value * 10 + static_cast<Big>(c - '0');
+    }
+  for (std::size_t i = 0; i < fraction.size(); ++i) d.scale *= 10;
+  return d;
+}
+
+// Whether value / scale lies within 1 / 1000 of num / den: ExifTool rounds 24000 / 1001 to
+// 23.976023976024, a camera may write 23.976.
+bool close_to(const Decimal& d, Big num, Big den) {
+  Big a = d.value * den, b = num * d.scale;
+  Big difference = a > b ? a - b : b - a;
+  return difference * 1000 <= d.scale * den;
+}
+
+std::int64_t frames_per_day(const Counting& counting) {
+  std::int64_t day = std::int64_t{counting.fps} * 86400;
+  if (counting.drop) day -= std::int64_t{counting.fps} / 30 * 2 * 9 * 144;
+  return day;
+}
+
+FrameRate as_frame_rate(const Counting& counting) {
+  return {"", counting.fps, static_cast<int>(counting.rate.num),
+          static_cast<int>(counting.rate.den), counting.drop};
+}
+
+}  // namespace
+
+Counting nominal_counting(int fps, bool drop) {
+  return {fps, drop, drop ? TrueRate{std::int64_t{fps} * 1000, 1001} : TrueRate{fps, 1}};
+}
+
+int nominal_fps(TrueRate rate) {
+  if (rate.den <= 0) return 0;
+  return static_cast<int>((2 * rate.num + rate.den) / (2 * rate.den));
+}
+
+std::optional<TrueRate> rate_from_decimal(std::string_view text) {
+  auto d = decimal(text);
+  if (!d || d->value == 0) return std::nullopt;
+  Big nearest = (d->value + d->scale / 2) / d->scale;
+  if (nearest > 0 && nearest <= 1000 && close_to(*d, nearest, 1))
+    return TrueRate{static_cast<std::int64_t>(nearest), 1};
+  // 23.976, 29.97, 59.94: a whole rate slowed by 1000 / 1001.
+  Big slowed = (d->value * 1001 + d->scale * 500) / (d->scale * 1000);
+  if (slowed > 0 && slowed <= 1000 && close_to(*d, slowed * 1000, 1001))
+    return TrueRate{static_cast<std::int64_t>(slowed) * 1000, 1001};
+  if (d->value > Big{1} << 62 || d->scale > Big{1} << 62) return std::nullopt;
+  return TrueRate{static_cast<std::int64_t>(d->value), static_cast<std::int64_t>(d->scale)};
+}
+
+std::optional<Counting> counting_of(int fps, bool drop, TrueRate rate) {
+  if (fps <= 0 || fps > 1000 || rate.num <= 0 || rate.den <= 0) return std::nullopt;
+  if (drop && fps != 30 && fps != 60) return std::nullopt;
+  return Counting{fps, drop, rate};
+}
+
+std::optional<ClipStart> start_from_label(const Label& label, const Counting& counting) {
+  if (label.hours < 0 || label.hours >= 24 || label.minutes < 0 || label.minutes >= 60 ||
+      label.seconds < 0 || label.seconds >= 60 || label.frames < 0 || label.frames >= counting.fps)
+    return std::nullopt;
+  // Drop-frame labels skip the first frame numbers of each minute but every tenth.
+  if (counting.drop && label.minutes % 10 != 0 && label.seconds == 0 &&
+      label.frames < counting.fps / 15)
+    return std::nullopt;
+  return ClipStart{frames_from_label(as_frame_rate(counting), label), counting};
+}
+
+Timecode start_at_rate(const ClipStart& start, const FrameRate& rate) {
+  const Counting list_counting{rate.fps, rate.drop, {rate.num, rate.den}};
+  const std::int64_t list_day = frames_per_day(list_counting);
+  std::int64_t frames;
+  if (start.counting.fps == rate.fps) {
+    frames = start.frames;
+  } else {
+    // The frame nearest the same moment: frames / clip rate seconds, at the list's rate.
+    const std::int64_t clip_day = frames_per_day(start.counting);
+    const Big count = static_cast<Big>(((start.frames % clip_day) + clip_day) % clip_day);
+    const Big numerator = count * static_cast<Big>(start.counting.rate.den) * Big(rate.num);
+    const Big denominator = static_cast<Big>(start.counting.rate.num) * Big(rate.den);
+    frames = static_cast<std::int64_t>((2 * numerator + denominator) / (2 * denominator));
+  }
+  frames = ((frames % list_day) + list_day) % list_day;
+  return Timecode{&rate, frames + 1};
+}
+
+std::optional<std::int64_t> frames_of_seconds(std::string_view seconds, TrueRate rate) {
+  auto d = decimal(seconds);
+  if (!d || rate.num <= 0 || rate.den <= 0) return std::nullopt;
+  const Big numerator = d->value * static_cast<Big>(rate.num);
+  const Big denominator = d->scale * static_cast<Big>(rate.den);
+  const Big frames = (2 * numerator + denominator) / (2 * denominator);
+  if (frames > Big{1} << 62) return std::nullopt;
+  return static_cast<std::int64_t>(frames);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "timecode.h"
+
+// A start timecode that a clip's own file gives is kept as its frame count in the clip's own
+// counting and moved to the list's rate in one place, start_at_rate. An edit list carries
+// labels, not rates: an editing system finds a frame by the count its clip gives it.
+
+// A frame rate as a fraction of whole numbers: 30000 / 1001.
+struct TrueRate {
+  std::int64_t num = 0;
+  std::int64_t den = 0;
+};
+
+// How a clip's timecode counts: frames in a timecode second (its nominal rate), whether its
+// labels drop frame numbers, and how many frames a second of real time really holds.
+struct Counting {
+  int fps = 0;
+  bool drop = false;
+  TrueRate rate;
+};
+
+// A start: frames counted from midnight in the clip's counting.
+struct ClipStart {
+  std::int64_t frames = 0;
+  Counting counting;
+};
+
+// A counting of a nominal rate whose true rate is not given: 1000 / 1001 of it at drop frame,
+// the whole rate otherwise.
+Counting nominal_counting(int fps, bool drop);
+
+// The nominal rate of a true rate: 24 for 23.976, 30 for 29.97.
+int nominal_fps(TrueRate rate);
+
+// A rate as ExifTool prints it with -n, a decimal such as "29.97002997" or "25": the common
+// fraction it stands for (24000 / 1001, 25 / 1) where it is one of them, else the decimal itself.
+std::optional<TrueRate> rate_from_decimal(std::string_view text);
+
+// A counting of a drop-frame flag (checked against the nominal rate: only 30 and 60 drop).
+std::optional<Counting> counting_of(int fps, bool drop, TrueRate rate);
+
+// The frames a label names in a counting, or nothing for a label no clock of that counting shows.
+std::optional<ClipStart> start_from_label(const Label& label, const Counting& counting);
+
+// The source in at the list's rate. Where the nominal rates are equal the frame count stays as it
+// is, written in the list's counting (a 29.97 non-drop 10:00:00:00 is 10:00:36;00 in a 29.97
+// drop-frame list); where they differ it is the frame nearest the same moment of real time. A
+// start at or past midnight wraps round the clock.
+Timecode start_at_rate(const ClipStart& start, const FrameRate& rate);
+
+// The frames of a length of `seconds` (a decimal of ExifTool's) at a true rate, to the nearest.
+std::optional<std::int64_t> frames_of_seconds(std::string_view seconds, TrueRate rate);

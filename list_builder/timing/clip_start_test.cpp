@@ -1,0 +1,92 @@
+#include "clip_start.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Labels checked by hand. Between rates that count alike the frame count stays; between others
+// the frame nearest the same moment is taken.
+TEST(StartAtRate, KeepsTheCountWhereRatesCountAlikeAndTheMomentWhereNot) {
+  const struct {
+    Counting clip;
+    Label label;
+    const char* list;
+    const char* expected;
+  } cases[] = {
+      {{24, false, {24000, 1001}}, {10, 0, 0, 0}, "24", "10:00:00:00"},
+      {{24, false, {24000, 1001}}, {10, 0, 0, 0}, "23.98", "10:00:00:00"},
+      {{24, false, {24, 1}}, {10, 0, 0, 0}, "23.98", "10:00:00:00"},
+      // Frame 1,080,000 is 10:00:00:00 without drop frame and 10:00:36;00 with it.
+      {{30, false, {30000, 1001}}, {10, 0, 0, 0}, "29.97", "10:00:36;00"},
+      {{30, false, {30000, 1001}}, {10, 0, 0, 0}, "30", "10:00:00:00"},
+      {{30, true, {30000, 1001}}, {13, 1, 0, 2}, "30", "13:00:13:06"},
+      {{30, true, {30000, 1001}}, {13, 1, 0, 2}, "29.97", "13:01:00;02"},
+      // 2,157,840 frames at 60: 35,964 seconds.
+      {{60, true, {60000, 1001}}, {10, 0, 0, 0}, "60", "09:59:24:00"},
+      {{30, false, {30000, 1001}}, {19, 26, 48, 4}, "30", "19:26:48:04"},
+      // A 25 clip at 50, 29.97 at 25: the same moment.
+      {{25, false, {25, 1}}, {1, 2, 3, 4}, "50", "01:02:03:08"},
+      {{30, true, {30000, 1001}}, {13, 1, 0, 2}, "25", "13:01:00:00"},
+      // Past midnight at the list's rate it wraps: 2,073,599 frames at 23.976 are 86,486.358 s.
+      {{24, false, {24000, 1001}}, {23, 59, 59, 23}, "25", "00:01:26:09"},
+      {{25, false, {25, 1}}, {23, 59, 59, 24}, "25", "23:59:59:24"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " " + c.expected);
+    auto start = start_from_label(c.label, c.clip);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(timecode_text(start_at_rate(*start, *frame_rate(c.list))), c.expected);
+  }
+}
+
+TEST(StartFromLabel, RefusesLabelsNoClockShows) {
+  const Counting ndf25{25, false, {25, 1}}, df30{30, true, {30000, 1001}};
+  EXPECT_FALSE(start_from_label({24, 0, 0, 0}, ndf25));
+  EXPECT_FALSE(start_from_label({0, 60, 0, 0}, ndf25));
+  EXPECT_FALSE(start_from_label({0, 0, 60, 0}, ndf25));
+  EXPECT_FALSE(start_from_label({0, 0, 0, 25}, ndf25));
+  EXPECT_FALSE(start_from_label({0, 1, 0, 1}, df30));
+  EXPECT_TRUE(start_from_label({0, 10, 0, 0}, df30));
+  EXPECT_EQ(start_from_label({0, 1, 0, 2}, df30)->frames, 1800);
+}
+
+TEST(RateFromDecimal, FindsTheFractionExifToolPrinted) {
+  const struct {
+    const char* text;
+    std::int64_t num, den;  // 0 / 0 for none
+  } cases[] = {
+      {"29.97002997", 30000, 1001},
+      {"23.976023976024", 24000, 1001},
+      {"59.9400599400599", 60000, 1001},
+      {"23.976", 24000, 1001},
+      {"25", 25, 1},
+      {"50.0", 50, 1},
+      {"12.5", 25, 2},
+      {"", 0, 0},
+      {"0", 0, 0},
+      {"abc", 0, 0},
+      {"25.", 0, 0},
+      {"-25", 0, 0},
+      {"1234567890123456789012", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto rate = rate_from_decimal(c.text);
+    if (c.den == 0) {
+      EXPECT_FALSE(rate);
+      continue;
+    }
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(rate->num * c.den, c.num * rate->den);
+  }
+}
+
+TEST(FramesOfSeconds, CountsThePicturesOwnFrames) {
+  // 14,386 frames at 23.976 last 600.0169583 s: 14,400 at 24, but 14,386 at the clip's rate.
+  EXPECT_EQ(frames_of_seconds("600.016958333333", {24000, 1001}), 14386);
+  EXPECT_EQ(frames_of_seconds("1.001", {30000, 1001}), 30);
+  EXPECT_EQ(frames_of_seconds("3723.16", {25, 1}), 93079);
+  EXPECT_FALSE(frames_of_seconds("1e3", {25, 1}));
+}
+
+}  // namespace
