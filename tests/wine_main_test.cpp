@@ -557,4 +557,37 @@ TEST_F(WineMain, OneFailedStartOfExifToolIsTriedAgain) {
                 event(2, "B.mov", "02:00:00:00 02:00:02:00 02:00:00:00 02:00:02:00"));
 }
 
+// Double-clicked, the window closes as the run ends: when the run said more than the dialogue,
+// it waits for Enter so that those words can be read. Started by cmd, it ends at once.
+TEST_F(WineMain, LastWordsStayOnScreenInAConsoleOfItsOwn) {
+  clip("Take \xF0\x9F\x98\x80.mov", "01:00:00:00", 2000);
+  constexpr std::string_view kPress = "Press Enter to close.";
+  const std::string answers = windows_path(clips_) + "\rc\r0\rx\r";
+
+  ProgramOptions own;
+  own.input = answers;
+  own.type_after = "Drag and drop folder or enter path";
+  own.then_type = {{std::string(kPress), "typed\r"}};
+  own.timeout = std::chrono::seconds(120);
+  ProgramRun result = prefix_.run_in_terminal({KESTRUNE_MAIN_EXE}, own);
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::size_t done = result.output.find("Your EDL is on your desktop!");
+  ASSERT_NE(done, std::string::npos) << result.output;
+  const std::size_t press = result.output.find(kPress, done);
+  EXPECT_NE(press, std::string::npos) << result.output;
+  // The console echoes what is typed only while the program reads it.
+  EXPECT_NE(result.output.find("typed", press), std::string::npos) << result.output;
+  EXPECT_TRUE(fs::exists(list_));
+
+  fs::remove(list_);
+  ProgramOptions from_cmd;
+  from_cmd.input = answers;
+  from_cmd.type_after = "Drag and drop folder or enter path";
+  from_cmd.timeout = std::chrono::seconds(120);
+  result = prefix_.run_in_terminal({"cmd", "/c", windows_path(KESTRUNE_MAIN_EXE)}, from_cmd);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Your EDL is on your desktop!"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find(kPress), std::string::npos) << result.output;
+}
+
 }  // namespace
