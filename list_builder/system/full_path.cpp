@@ -43,6 +43,12 @@ std::optional<Split> split_unc(std::wstring_view path) {
   std::size_t share = server + 1;
   while (share < path.size() && !is_separator(path[share])) ++share;
   if (server == 0 || server >= path.size() || share == server + 1) return std::nullopt;
+  // "." and ".." are no server or share names, and "?" and "." as servers are the prefixes of
+  // Windows' own namespaces.
+  const auto dots = [](std::wstring_view name) { return name == L"." || name == L".."; };
+  const std::wstring_view server_name = path.substr(0, server);
+  if (dots(server_name) || server_name == L"?" || dots(path.substr(server + 1, share - server - 1)))
+    return std::nullopt;
   Split split{L"\\\\?\\UNC\\" + std::wstring(path.substr(0, server)) + L"\\" +
                   std::wstring(path.substr(server + 1, share - server - 1)),
               {}};
@@ -77,7 +83,8 @@ std::optional<std::wstring> full_path(
   if (path.empty()) return std::nullopt;
   if (path.starts_with(L"\\\\?\\")) return std::wstring(path);
   // The device form names what the extended-length form names.
-  if (path.starts_with(L"\\\\.\\")) {
+  if (path.size() >= 4 && is_separator(path[0]) && is_separator(path[1]) && path[2] == L'.' &&
+      is_separator(path[3])) {
     if (!is_drive(path.substr(4))) return L"\\\\?\\" + std::wstring(path.substr(4));
     path.remove_prefix(4);
   }

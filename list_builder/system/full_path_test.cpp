@@ -45,9 +45,11 @@ TEST(FullPath, KeepsEveryNameAsTyped) {
       {L"\\\\nas\\media\\Roll.", L"C:\\", L"\\\\?\\UNC\\nas\\media\\Roll."},
       {L"\\\\?\\C:\\Shoot\\Roll.", L"D:\\", L"\\\\?\\C:\\Shoot\\Roll."},
       {L"\\\\.\\C:\\Shoot\\CON", L"D:\\", L"\\\\?\\C:\\Shoot\\CON"},
+      {L"//./C:/Shoot/..", L"D:\\", L"\\\\?\\C:\\"},
       // Nothing to make full.
       {L"", L"C:\\", nullptr},
       {L"\\\\nas", L"C:\\", nullptr},
+      {L"\\\\nas\\..\\media", L"C:\\", nullptr},
       {L"Day 1", L"", nullptr},
   };
   for (const Case& c : cases) {
