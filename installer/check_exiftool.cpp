@@ -60,7 +60,7 @@ InstallEnd say_ready(const InstallPlaces& places, InstallEnd end, std::istream& 
   return end;
 }
 
-// The lines to run, and where, one a line after the words that say why.
+// Prints the commands, one a line, indented under the words that say why they are needed.
 void print_commands(const std::vector<std::string>& commands, std::ostream& out) {
   for (const std::string& command : commands) out << "  " << command << std::endl;
 }
