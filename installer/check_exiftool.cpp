@@ -29,8 +29,40 @@ InstallEnd report_failure(const std::string& what, std::istream& in, std::ostrea
   return InstallEnd::failed;
 }
 
+// The download's exiftool folder: in the working folder, else beside the setup's own program.
 fs::path exiftool_folder(const InstallPlaces& places) {
-  return places.cwd / "exiftool";
+  std::error_code ec;
+  const fs::path in_cwd = places.cwd / "exiftool";
+  if (fs::is_regular_file(in_cwd / "exiftool.exe", ec) || places.program_folder.empty())
+    return in_cwd;
+  const fs::path beside = places.program_folder / "exiftool";
+  return fs::is_regular_file(beside / "exiftool.exe", ec) ? beside : in_cwd;
+}
+
+// Says that ExifTool is ready once the placed one has run, or else that the download looks
+// damaged, which the user mends by downloading again: bytes equal to the download's prove only
+// that the copy is whole.
+InstallEnd say_ready(const InstallPlaces& places, InstallEnd end, std::istream& in,
+                     std::ostream& out) {
+  if (places.try_run) {
+    const fs::path program = places.exiflocal / "exiftool.exe";
+    if (const auto ran = places.try_run(program); !ran) {
+      // Not "run this Setup again": the same download would place the same damaged files.
+      out << "ExifTool does not run from " << path_text(program) << " (" << ran.error()
+          << "), so the ExifTool in the download looks damaged. Kestrune is not ready yet: "
+             "download Kestrune again, unpack it and run the new download's kestrune_install."
+          << std::endl;
+      wait_for_enter(in, out);
+      return InstallEnd::failed;
+    }
+  }
+  out << "Kestrune is ready!" << std::endl;
+  return end;
+}
+
+// Prints the commands, one a line, indented under the words that say why they are needed.
+void print_commands(const std::vector<std::string>& commands, std::ostream& out) {
+  for (const std::string& command : commands) out << "  " << command << std::endl;
 }
 
 // An installed exiftool.exe counts as ready, wherever the installer was started from, unless the
@@ -59,16 +91,11 @@ bool warn_if_open(const fs::path& folder, std::ostream& out) {
     return true;
   }
   if (found->empty()) return false;
-  out << "Warning: ";
-  if (!found->changers.empty())
-    out << listed_in_words(found->changers) << " may change " << path_text(folder)
-        << " or what is in it" << (found->owners.empty() ? "" : ", and ");
-  if (!found->owners.empty())
-    out << listed_in_words(found->owners) << (found->owners.size() == 1 ? " owns " : " own ")
-        << (found->changers.empty() ? path_text(folder) : "it") << " or a file in it";
-  out << ", so they could put a program of their own in ExifTool's place, which Kestrune would "
-         "then run. An administrator can stop that with: "
-      << lock_down_command(folder, *found) << std::endl;
+  out << "Warning: " << who_may_change(*found, path_text(folder), account_name)
+      << ", so they could put a program of their own in ExifTool's place, which Kestrune would "
+         "then run. An administrator can stop that by running these lines, one at a time, "
+      << where_to_run_commands() << ":" << std::endl;
+  print_commands(lock_down_commands(folder, *found), out);
   return true;
 }
 
@@ -85,17 +112,27 @@ InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::os
                           in, out);
   }
   if (status.type() == fs::file_type::not_found) {
-    if (const auto made = create_protected_folder(places.exiflocal); !made) {
+    const auto made = create_protected_folder(places.exiflocal);
+    if (!made) {
       return report_failure("Could not create the folder " + path_text(places.exiflocal) +
                                 " with permissions of its own: " + made.error(),
                             in, out);
+    }
+    // Said once, as the folder is made: every later run by another user warns about it.
+    if (!made->empty()) {
+      out << "This Setup does not run as an administrator, so " << path_text(places.exiflocal)
+          << " is yours: other users of this PC will be warned about it until an administrator "
+             "runs these lines, one at a time, "
+          << where_to_run_commands() << ":" << std::endl;
+      print_commands(lock_down_commands(places.exiflocal, *made), out);
     }
   }
   // A folder just made is checked too: should the system not have kept its permissions, the
   // user hears of it.
   const bool warned = warn_if_open(places.exiflocal, out);
   if (is_installed(places)) {
-    out << "Kestrune is ready!" << std::endl;
+    const InstallEnd end = say_ready(places, InstallEnd::already_installed, in, out);
+    if (end == InstallEnd::failed) return end;
     // A window of its own closes as the setup ends: the warning stays until it has been read.
     if (warned && console_of_its_own()) wait_for_enter(in, out);
     return InstallEnd::already_installed;
@@ -122,9 +159,9 @@ InstallEnd move(const InstallPlaces& places, std::istream& in, std::ostream& out
   if (const auto copied = copy_missing_parts(exiftool_folder(places), places.exiflocal); !copied) {
     return report_failure(copied.error(), in, out);
   }
-  out << "Kestrune is ready!" << std::endl;
-  wait_for_enter(in, out);
-  return InstallEnd::copied;
+  const InstallEnd end = say_ready(places, InstallEnd::copied, in, out);
+  if (end == InstallEnd::copied) wait_for_enter(in, out);
+  return end;
 }
 
 int exit_status(InstallEnd end) {

@@ -449,10 +449,90 @@ TEST_F(CheckExiftoolTest, SaysWhenOthersMayChangeAnExistingFolder) {
                       : "Warning: " + c.who + " may change " + path +
                             " or what is in it, so they could put a program of their own in "
                             "ExifTool's place, which Kestrune would then run. An administrator "
-                            "can stop that with: chmod go-w \"" +
+                            "can stop that by running these lines, one at a time, in a terminal "
+                            "as root:\n  chmod go-w \"" +
                             path + "\"\n";
     EXPECT_EQ(out.str(), kOpening + warning + c.rest);
     EXPECT_EQ(fs::status(places_.exiflocal).permissions(), c.mode);
+  }
+}
+
+// The placed ExifTool is run before the setup says it is ready, on both ways there: bytes equal
+// to the download's prove only that the copy is whole, not that the download was.
+TEST_F(CheckExiftoolTest, SaysReadyOnlyOnceThePlacedExifToolRuns) {
+  const std::string damaged =
+      "ExifTool does not run from " + (places_.exiflocal / "exiftool.exe").string() +
+      " (it ended with the code 0xC0000005), so the ExifTool in the download looks damaged. "
+      "Kestrune is not ready yet: download Kestrune again, unpack it and run the new download's "
+      "kestrune_install.\n";
+  struct Case {
+    const char* what;
+    bool installed_before;
+    bool runs;
+    std::string output;
+    InstallEnd end;
+  };
+  const Case cases[] = {
+      {"copied, runs", false, true, kOpening + kCopying + kReady + kWait, InstallEnd::copied},
+      {"copied, damaged", false, false, kOpening + kCopying + damaged + kWait, InstallEnd::failed},
+      {"installed, runs", true, true, kOpening + kReady, InstallEnd::already_installed},
+      {"installed, damaged", true, false, kOpening + damaged + kWait, InstallEnd::failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    fs::create_directories(places_.exiflocal.parent_path());
+    lay_out(places_.cwd / "exiftool", kPackage);
+    if (c.installed_before) lay_out(places_.exiflocal, kInstalledPackage);
+    std::vector<fs::path> ran;
+    places_.try_run = [&](const fs::path& program) -> std::expected<void, std::string> {
+      ran.push_back(program);
+      if (c.runs) return {};
+      return std::unexpected("it ended with the code 0xC0000005");
+    };
+    std::istringstream in("\n");
+    std::ostringstream out;
+    EXPECT_EQ(check_exiftool(places_, in, out), c.end);
+    EXPECT_EQ(out.str(), c.output);
+    EXPECT_EQ(exit_status(c.end), c.runs ? 0 : 1);
+    EXPECT_EQ(ran, std::vector<fs::path>{places_.exiflocal / "exiftool.exe"});
+  }
+}
+
+// "Run as administrator" starts the setup in System32, where no download is: the one beside
+// the setup's own program is taken, and only the working folder's when both have one.
+TEST_F(CheckExiftoolTest, LooksForTheDownloadBesideItsOwnProgramToo) {
+  struct Case {
+    const char* what;
+    bool in_cwd;
+    bool beside_program;
+    std::string output;
+    std::string copied;  // what exiftool.exe holds afterwards; empty: nothing copied
+  };
+  const Case cases[] = {
+      {"beside the program only", false, true, kOpening + kCopying + kReady + kWait,
+       "MZ exiftool 12.40 self-contained"},
+      {"in both", true, true, kOpening + kCopying + kReady + kWait, "MZ exiftool 13.10 launcher"},
+      {"in neither", false, false, kOpening + kMissing + kWait, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    fs::create_directories(places_.cwd);
+    fs::create_directories(places_.exiflocal.parent_path());
+    places_.program_folder = root_ / "program";
+    fs::create_directories(places_.program_folder);
+    if (c.in_cwd) lay_out(places_.cwd / "exiftool", kPackage);
+    if (c.beside_program) lay_out(places_.program_folder / "exiftool", kOldPackage);
+    std::istringstream in("\n");
+    std::ostringstream out;
+    check_exiftool(places_, in, out);
+    EXPECT_EQ(out.str(), c.output);
+    if (c.copied.empty()) {
+      EXPECT_FALSE(fs::exists(places_.exiflocal / "exiftool.exe"));
+    } else {
+      EXPECT_EQ(read_file(places_.exiflocal / "exiftool.exe"), c.copied);
+    }
   }
 }
 

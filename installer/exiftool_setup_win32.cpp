@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "check_exiftool.h"
+#include "exiftool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,19 @@ int set_up_exiftool(std::istream& in, std::ostream& out) {
   // Should the working folder be unreadable, the empty path leaves the source relative to it,
   // which names the same file.
   std::error_code ignored;
-  const InstallPlaces places{fs::current_path(ignored), fs::path(L"C:\\") / L"exiftool"};
+  InstallPlaces places{
+      fs::current_path(ignored), fs::path(L"C:\\") / L"exiftool", {}, run_exiftool_version};
+  // Its own folder, as "Run as administrator" starts it in System32.
+  std::wstring own(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size()));
+    if (size == 0) break;
+    if (size < own.size()) {
+      places.program_folder = fs::path(own.substr(0, size)).parent_path();
+      break;
+    }
+    own.resize(own.size() * 2);
+  }
   const int status = exit_status(check_exiftool(places, in, out));
   SetConsoleOutputCP(code_page);
   return status;

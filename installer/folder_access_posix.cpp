@@ -17,10 +17,10 @@ std::string reason_of(int error) {
 
 }  // namespace
 
-std::expected<void, std::string> create_protected_folder(const fs::path& folder) {
+std::expected<Untrusted, std::string> create_protected_folder(const fs::path& folder) {
   // Others may read and enter it, and only its owner may change it.
   if (::mkdir(folder.c_str(), 0755) != 0) return std::unexpected("mkdir: " + reason_of(errno));
-  return {};
+  return Untrusted{};
 }
 
 std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder) {
@@ -36,6 +36,15 @@ std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder) {
   return found;
 }
 
-std::string lock_down_command(const fs::path& folder, const Untrusted&) {
-  return "chmod go-w \"" + path_text(folder) + "\"";
+std::vector<std::string> lock_down_commands(const fs::path& folder, const Untrusted&) {
+  return {"chmod go-w \"" + path_text(folder) + "\""};
+}
+
+std::string where_to_run_commands() {
+  return "in a terminal as root";
+}
+
+std::optional<std::string> account_name(std::string_view) {
+  // The changers named here are groups and "every user", already in words.
+  return std::nullopt;
 }

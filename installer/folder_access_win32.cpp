@@ -67,27 +67,44 @@ std::expected<std::string, std::string> security_text(const fs::path& path) {
   return sddl;
 }
 
-}  // namespace
+// A failed step: the system's error code and what to tell the user.
+struct Failure {
+  DWORD code;
+  std::string text;
+};
 
-std::expected<void, std::string> create_protected_folder(const fs::path& folder) {
-  const auto sid = current_user_sid();
-  if (!sid) return std::unexpected(sid.error());
-  const std::string sddl = protected_folder_sddl(*sid);
+// Makes the folder with the security descriptor `sddl` in one step, so that it is never open to
+// others, not even for a moment.
+std::expected<void, Failure> create_folder_as(const fs::path& folder, const std::string& sddl) {
   const std::wstring wide(sddl.begin(), sddl.end());
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(wide.c_str(), SDDL_REVISION_1,
                                                             &descriptor, nullptr)) {
-    return std::unexpected("ConvertStringSecurityDescriptorToSecurityDescriptorW: " +
-                           reason_of(GetLastError()));
+    const DWORD error = GetLastError();
+    return std::unexpected(Failure{
+        error, "ConvertStringSecurityDescriptorToSecurityDescriptorW: " + reason_of(error)});
   }
-  // The folder is made with its permissions in one step, so it is never open to others, not even
-  // for a moment.
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
   const BOOL made = CreateDirectoryW(folder.c_str(), &attributes);
   const DWORD error = GetLastError();
   LocalFree(descriptor);
-  if (!made) return std::unexpected("CreateDirectoryW: " + reason_of(error));
+  if (!made) return std::unexpected(Failure{error, "CreateDirectoryW: " + reason_of(error)});
   return {};
+}
+
+}  // namespace
+
+std::expected<Untrusted, std::string> create_protected_folder(const fs::path& folder) {
+  auto made = create_folder_as(folder, protected_folder_sddl(std::nullopt));
+  if (made) return Untrusted{};
+  // Only an administrator may make Administrators the owner: for anyone else the folder is
+  // theirs, which other users of the machine are warned about.
+  if (made.error().code != ERROR_INVALID_OWNER) return std::unexpected(made.error().text);
+  const auto sid = current_user_sid();
+  if (!sid) return std::unexpected(sid.error());
+  made = create_folder_as(folder, protected_folder_sddl(*sid));
+  if (!made) return std::unexpected(made.error().text);
+  return Untrusted{{*sid}, {*sid}, {}};
 }
 
 std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder) {
@@ -112,18 +129,31 @@ std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder) {
   return found;
 }
 
-std::string lock_down_command(const fs::path& folder, const Untrusted& found) {
-  // The groups by SID (SYSTEM, Administrators, Users): their names are translated on Windows in
-  // other languages. The folder is closed first, then its owners are set, then what is in it
-  // loses its own entries and takes the folder's.
-  const std::string quoted = "\"" + path_text(folder) + "\"";
-  std::string removed;
-  for (const std::string& sid : found.changers)
-    if (sid != "S-1-5-32-545") removed += " *" + sid;
-  return "icacls " + quoted +
-         " /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F "
-         "*S-1-5-32-545:(OI)(CI)RX" +
-         (removed.empty() ? "" : " /remove:g" + removed) + " && icacls " + quoted +
-         " /setowner *S-1-5-32-544 /T /C /Q && icacls \"" + path_text(folder / L"*") +
-         "\" /reset /T /C /Q";
+std::vector<std::string> lock_down_commands(const fs::path& folder, const Untrusted& found) {
+  return lock_down_lines(path_text(folder), found);
+}
+
+std::string where_to_run_commands() {
+  // Windows 11 opens PowerShell as its administrator terminal; older ones, Command Prompt.
+  return "in an administrator terminal (Command Prompt or PowerShell)";
+}
+
+std::optional<std::string> account_name(std::string_view sid) {
+  // Aliases as SDDL writes them ("BU") are read too.
+  const std::wstring wide(sid.begin(), sid.end());
+  PSID binary = nullptr;
+  if (!ConvertStringSidToSidW(wide.c_str(), &binary)) return std::nullopt;
+  wchar_t name[256];
+  wchar_t domain[256];
+  DWORD name_size = 256;
+  DWORD domain_size = 256;
+  SID_NAME_USE use;
+  const BOOL found =
+      LookupAccountSidW(nullptr, binary, name, &name_size, domain, &domain_size, &use);
+  LocalFree(binary);
+  if (!found) return std::nullopt;
+  // A user goes with the machine or the domain it belongs to ("PC\\anna"); a group alone.
+  std::wstring shown = name;
+  if (use == SidTypeUser && domain[0] != L'\0') shown = std::wstring(domain) + L"\\" + name;
+  return path_text(fs::path(shown));
 }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The security descriptor, in SDDL text, that C:\exiftool is made with: full control for SYSTEM,
-// Administrators and the user `user_sid` (as "S-1-5-21-..."), read and run for Users, for the
-// folder and everything that will be put in it, and nothing inherited from the drive.
-std::string protected_folder_sddl(std::string_view user_sid);
+// The security descriptor, in SDDL text, that C:\exiftool is made with: full control for SYSTEM
+// and Administrators, read and run for Users, for the folder and everything that will be put in
+// it, and nothing inherited from the drive. Without `user_sid` Administrators own it, which only
+// an administrator can set, and no user has an entry of their own: no other user of the PC is
+// warned about it. With it (as "S-1-5-21-..."), for a setup that is no administrator, that user
+// gets full control too and owns it.
+std::string protected_folder_sddl(std::optional<std::string_view> user_sid);
 
 // Who may change ExifTool's folder and files, other than those trusted with it: Administrators,
 // SYSTEM, TrustedInstaller, CREATOR OWNER and the user who runs the program. Owners other than
@@ -15,7 +20,10 @@ std::string protected_folder_sddl(std::string_view user_sid);
 struct Untrusted {
   std::vector<std::string> changers;  // their SIDs, each once ("S-1-5-32-545")
   std::vector<std::string> owners;
-  bool empty() const { return changers.empty() && owners.empty(); }
+  // Entries whose type, rights or SID cannot be read, as written ("(A;;ZZ;;;WD)"): they may give
+  // anyone anything.
+  std::vector<std::string> unreadable;
+  bool empty() const { return changers.empty() && owners.empty() && unreadable.empty(); }
 };
 
 // Adds to `found` what the security descriptor `sddl` (SDDL text with its owner and its access
@@ -27,7 +35,23 @@ struct Untrusted {
 void find_untrusted(std::string_view sddl, std::string_view user_sid, bool explicit_only,
                     Untrusted& found);
 
-// A SID by the name Windows gives it in English where it is a well-known one ("Users"), else as
+// The name of the account or group with a SID, where the system can give it.
+using AccountName = std::function<std::optional<std::string>(std::string_view sid)>;
+
+// A SID by the name `account_name` gives it, with the SID in brackets ("Users (S-1-5-32-545)"),
+// else by the name Windows gives it in English where it is a well-known one ("Users"), else as
 // it is; the names found, so, joined: "A", "A and B", "A, B and C".
-std::string sid_in_words(std::string_view sid);
-std::string listed_in_words(const std::vector<std::string>& sids);
+std::string sid_in_words(std::string_view sid, const AccountName& account_name = {});
+std::string listed_in_words(const std::vector<std::string>& sids,
+                            const AccountName& account_name = {});
+
+// What `found` shows, in words, about the folder shown as `shown`: "Everyone (S-1-1-0) may change
+// C:\exiftool or what is in it, and ... owns it or a file in it"; empty when it shows nothing.
+std::string who_may_change(const Untrusted& found, std::string_view shown,
+                           const AccountName& account_name = {});
+
+// The lines with which an administrator makes `folder` safe again, each one icacls call whose
+// arguments run as they are in Command Prompt and in PowerShell: Administrators own the folder
+// and everything in it, only SYSTEM and Administrators may change it and Users read and run it,
+// those in `found.changers` lose their entries, and what is in it takes the folder's.
+std::vector<std::string> lock_down_lines(std::string_view folder, const Untrusted& found);

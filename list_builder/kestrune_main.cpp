@@ -47,6 +47,7 @@ void discard_draft() {
 
 [[noreturn]] void end_program(int status) {
   discard_draft();
+  if (status == 0) console_hold_if_noticed();
   std::exit(status);
 }
 
@@ -93,7 +94,7 @@ std::string list_name(const std::string& name, std::string& notice, bool whole =
   console_print("Name your sequence");
   std::string notice;
   std::string seq = list_name(read_answer(">>> "), notice);
-  if (!notice.empty()) console_print(notice);
+  if (!notice.empty()) console_notice(notice);
   auto placed = draft->title(seq, dropFrame, seen);
   if (!placed && names_what_is_in_the_way(placed.error())) fail_to_write(placed.error());
   if (!placed)
@@ -102,15 +103,15 @@ std::string list_name(const std::string& name, std::string& notice, bool whole =
          "room, then run Kestrune again.");
   draft.reset();
   if (placed->path != list && placed->not_replaced.empty())
-    console_print(
+    console_notice(
         "Another list was put at kestrune.edl on your desktop while Kestrune worked, "
         "most likely by another Kestrune run that finished first. It is kept, and this "
         "list is " +
         in_quotes(path_text(placed->path.filename())) + " beside it.");
   if (placed->path != list && !placed->not_replaced.empty())
-    console_print("Kestrune could not replace the list " + placed->not_replaced +
-                  ", so it is kept, and this list is " +
-                  in_quotes(path_text(placed->path.filename())) + " beside it.");
+    console_notice("Kestrune could not replace the list " + placed->not_replaced +
+                   ", so it is kept, and this list is " +
+                   in_quotes(path_text(placed->path.filename())) + " beside it.");
   console_print("Your EDL is on your desktop!");
   end_program(0);
 }
@@ -303,7 +304,7 @@ WalkSummary list_clips(const fs::path& folder, WalkSettings& run, LeftOut& left_
   auto tell = [progress](const std::string& notice) {
     if (notice.empty()) return;
     if (progress) console_progress("");
-    console_print(notice);
+    console_notice(notice);
   };
   WalkSummary summary;
   for (const UnreadFolder& unread : walk.unread)
@@ -329,8 +330,8 @@ WalkSummary list_clips(const fs::path& folder, WalkSettings& run, LeftOut& left_
 // Tells what the walk left out; a walk that found files but read none of them as a clip ends
 // the run, which leaves an earlier list as it was.
 void tell_after_walk(const fs::path& folder, const WalkSummary& summary, const LeftOut& left_out) {
-  for (const std::string& line : left_out_lines(left_out)) console_print(line);
-  for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_print(line);
+  for (const std::string& line : left_out_lines(left_out)) console_notice(line);
+  for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_notice(line);
   if (summary.files == 0 || summary.clips > 0) return;
   if (left_out.no_clip_files == summary.files)
     fail(no_clip_found_line(path_text(folder), summary.files));
@@ -378,7 +379,7 @@ bool dialogue_pass(bool first_pass) {
   console_pause();
   if (first_pass) {
     const std::string warning = exiftool_trust_warning(exiftool_place().program);
-    if (!warning.empty()) console_print(warning);
+    if (!warning.empty()) console_notice(warning);
     ensure_exiftool_runs();
   }
   prepare_list(list);

@@ -422,6 +422,25 @@ const BadInputCase kCases[] = {
        fs::permissions(s.root / "bin" / "exiftool", fs::perms::owner_all);
        options.environment["PATH"] = (s.root / "bin").string();
      }},
+    // What it leaves running holds its output open far past the time limit: the run must not
+    // wait for the output's end once ExifTool itself has ended.
+    {"AnExifToolThatEndsWhileItsOutputIsHeldIsNoExifTool", nullptr,
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 1,
+     [](const Scene&) {
+       return std::vector<std::string>{
+           "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (it "
+           "ended without answering). Install ExifTool with your package manager (for example "
+           "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run "
+           "Kestrune again."};
+     },
+     nullptr,
+     [](const Scene& s, ProgramOptions& options) {
+       fs::create_directories(s.root / "bin");
+       std::ofstream(s.root / "bin" / "exiftool") << "#!/bin/sh\n/bin/sleep 600 &\nexit 1\n";
+       fs::permissions(s.root / "bin" / "exiftool", fs::perms::owner_all);
+       options.environment["PATH"] = (s.root / "bin").string();
+       options.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "90000";
+     }},
     {"NoProfileFolderIsNamed", nullptr, [](const Scene&) { return std::string(); }, 1,
      [](const Scene&) {
        return std::vector<std::string>{

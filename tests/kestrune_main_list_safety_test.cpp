@@ -162,7 +162,8 @@ TEST_F(ListSafety, WhatIsInTheListsWayIsNamedAndNeverTouched) {
       {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
        [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
   };
-  // Where it stands: the list's place, or one of the names the run gives its own files.
+  // Where it stands: the list's place, or one of the names the run would give its own files,
+  // which it then does not take.
   for (std::string place : {"", ".kestrune-draft", ".kestrune-titled"}) {
     for (const Kind& kind : kinds) {
       SCOPED_TRACE(std::string(kind.text) + " at kestrune.edl" + (place.empty() ? "" : ".<id>") +
@@ -183,6 +184,13 @@ TEST_F(ListSafety, WhatIsInTheListsWayIsNamedAndNeverTouched) {
       }
       ProgramRun result = run(o);
       if (!place.empty()) in_the_way = read_file(desktop_ / "own name");
+      EXPECT_TRUE(kind.intact(in_the_way));
+      if (!place.empty()) {
+        // The run's own names are taken: it takes the next ones and makes its list.
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_TRUE(read_file(list_).starts_with("\r\nTITLE:   x\r\n")) << result.output;
+        continue;
+      }
       EXPECT_EQ(result.status, 1) << result.output;
       EXPECT_NE(result.output.find("Kestrune cannot write its list " + in_the_way.string() + ": " +
                                    kind.text +
@@ -191,12 +199,8 @@ TEST_F(ListSafety, WhatIsInTheListsWayIsNamedAndNeverTouched) {
                                    "Kestrune again.\n"),
                 std::string::npos)
           << result.output;
-      EXPECT_TRUE(kind.intact(in_the_way));
-      // The list's place and the events are needed before the first question is asked.
+      // The list's place is looked at before the first question is asked.
       EXPECT_EQ(result.output.find("Drag and drop"), std::string::npos);
-      if (!place.empty()) {
-        EXPECT_FALSE(fs::exists(list_));
-      }
     }
   }
 }

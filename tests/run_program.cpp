@@ -112,11 +112,15 @@ ProgramRun run_in_terminal(const std::vector<std::string>& argv, const ProgramOp
   if (pid == 0) exec_child(exec, options);
 
   // The terminal keeps what is typed ahead until the program reads it.
-  bool typed = false;
+  std::vector<ProgramOptions::Typing> steps{{options.type_after, options.input}};
+  steps.insert(steps.end(), options.then_type.begin(), options.then_type.end());
+  std::size_t typed = 0;       // the steps typed
+  std::size_t seen_up_to = 0;  // where the text of the step typed last was shown
   auto type = [&] {
-    if (write(terminal, options.input.data(), options.input.size()) < 0)
+    const std::string& text = steps[typed].text;
+    if (write(terminal, text.data(), text.size()) < 0)
       throw std::runtime_error("cannot type into the terminal");
-    typed = true;
+    ++typed;
   };
   if (options.type_after.empty()) type();
   ProgramRun run;
@@ -126,8 +130,11 @@ ProgramRun run_in_terminal(const std::vector<std::string>& argv, const ProgramOp
   for (;;) {
     // Typed once the text is shown and the program has been quiet for a second, so that it
     // has gone on to read: a console may take what arrives before then otherwise.
-    if (!typed && run.output.find(options.type_after) != std::string::npos &&
+    std::size_t shown =
+        typed < steps.size() ? run.output.find(steps[typed].after, seen_up_to) : std::string::npos;
+    if (shown != std::string::npos &&
         std::chrono::steady_clock::now() - last_output > std::chrono::seconds(1)) {
+      seen_up_to = shown + steps[typed].after.size();
       type();
     }
     pollfd ready{terminal, POLLIN, 0};

@@ -31,6 +31,13 @@ struct ProgramOptions {
   // goes on to read.
   unsigned short columns = 0;
   std::string type_after;
+  // In a terminal, after `input`: further texts, each typed once the program shows the text it
+  // waits for, after what the step before waited for.
+  struct Typing {
+    std::string after;
+    std::string text;
+  };
+  std::vector<Typing> then_type;
 };
 
 // Runs a program from an argument vector and waits for it.

@@ -17,6 +17,7 @@ struct TrustCase {
   std::vector<std::string> changers;
   std::vector<std::string> owners;
   const char* user = kRunningUser;
+  std::vector<std::string> unreadable = {};  // entries that cannot be read, as written
 };
 
 // What Windows gives a folder made under C:\ without permissions of its own: Authenticated Users
@@ -26,7 +27,13 @@ inline constexpr const char* kInheritedFromDrive =
     "(A;OICIIOID;GA;;;SY)(A;OICIID;0x1200a9;;;BU)(A;ID;0x1301bf;;;AU)(A;OICIIOID;SDGXGWGR;;;AU)";
 
 inline const std::vector<TrustCase> kTrustCases = {
-    {"the setup's own folder",
+    // What the setup makes as an administrator: no user of the PC is warned about it.
+    {"the setup's own folder, made as an administrator",
+     "O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)",
+     false,
+     {},
+     {}},
+    {"the setup's own folder, made as the user",
      "O:S-1-5-21-1-2-3-1001D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1-2-3-1001)"
      "(A;OICI;0x1200a9;;;BU)",
      false,
@@ -106,6 +113,51 @@ inline const std::vector<TrustCase> kTrustCases = {
      true,
      {},
      {"S-1-5-21-9-9-9-1"}},
+    // Windows writes rights as letter codes where it can, and the codes of other kinds of
+    // object share their bits with files': KW (0x20006) is writing and appending to a file, DC
+    // (0x2) is writing to it, and generic write and all include writing.
+    {"Everyone with key write", "D:(A;OICI;KW;;;WD)", false, {"S-1-1-0"}, {}},
+    {"Everyone with key all", "D:(A;OICI;KA;;;WD)", false, {"S-1-1-0"}, {}},
+    {"key read and run", "D:(A;OICI;KRKX;;;WD)", false, {}, {}},
+    {"generic write", "D:(A;OICI;GW;;;BU)", false, {"S-1-5-32-545"}, {}},
+    {"generic read and run", "D:(A;OICI;GRGX;;;BU)", false, {}, {}},
+    {"create child and delete child codes", "D:(A;;CCDC;;;IU)", false, {"S-1-5-4"}, {}},
+    {"every code at once",
+     "D:(A;;CCDCLCSWRPWPDTLOCRSDRCWDWOGAGRGWGXFAFRFWFXKAKRKWKX;;;AU)",
+     false,
+     {"S-1-5-11"},
+     {}},
+    {"codes that change nothing", "D:(A;;CCSWRPLOCRRC;;;AU)", false, {}, {}},
+    {"hex in capitals", "D:(A;;0X40000000;;;BU)", false, {"S-1-5-32-545"}, {}},
+    {"key write denied first", "D:(D;OICI;KW;;;BU)(A;OICI;0x20006;;;BU)", false, {}, {}},
+    // An entry that cannot be read may give anyone anything: it is named, never passed over.
+    {"unknown code", "D:(A;OICI;ZZ;;;WD)", false, {}, {}, kRunningUser, {"(A;OICI;ZZ;;;WD)"}},
+    {"a letter too many", "D:(A;;FAG;;;BU)", false, {}, {}, kRunningUser, {"(A;;FAG;;;BU)"}},
+    {"hex without digits", "D:(A;;0x;;;BU)", false, {}, {}, kRunningUser, {"(A;;0x;;;BU)"}},
+    {"no rights", "D:(A;;;;;BU)", false, {}, {}, kRunningUser, {"(A;;;;;BU)"}},
+    {"a SID that is no SID",
+     "D:(A;;FA;;;S-1-5-x)(A;;FA;;;)",
+     false,
+     {},
+     {},
+     kRunningUser,
+     {"(A;;FA;;;S-1-5-x)", "(A;;FA;;;)"}},
+    {"too few fields", "D:(A;;FA;;)", false, {}, {}, kRunningUser, {"(A;;FA;;)"}},
+    {"unknown type", "D:(Q;;FA;;;BU)", false, {}, {}, kRunningUser, {"(Q;;FA;;;BU)"}},
+    {"an unreadable denial takes nothing away",
+     "D:(D;;ZZ;;;BU)(A;;FA;;;BU)",
+     false,
+     {"S-1-5-32-545"},
+     {},
+     kRunningUser,
+     {"(D;;ZZ;;;BU)"}},
+    {"an entry never closed",
+     "D:(A;;FR;;;BU)(A;;FA;;;WD",
+     false,
+     {},
+     {},
+     kRunningUser,
+     {"(A;;FA;;;WD"}},
     // What wine makes up from a folder's Unix mode bits, 0755 and 0777.
     {"wine, not writable by others",
      "O:S-1-5-21-0-0-0-1000D:(A;OICI;FA;;;SY)(A;OICI;FA;;;S-1-5-21-0-0-0-1000)"
@@ -131,5 +183,6 @@ void expect_trust_cases(Find find_untrusted) {
     find_untrusted(c.sddl, c.user, c.explicit_only, found);
     EXPECT_EQ(found.changers, c.changers) << c.what;
     EXPECT_EQ(found.owners, c.owners) << c.what;
+    EXPECT_EQ(found.unreadable, c.unreadable) << c.what;
   }
 }

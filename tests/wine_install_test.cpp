@@ -49,16 +49,6 @@ class WineInstall : public ::testing::Test {
   fs::path download_;
 };
 
-// The Perl runtime DLL in the package's exiftool_files, relative to the package's folder.
-fs::path perl_runtime(const fs::path& package) {
-  for (const fs::directory_entry& entry : fs::directory_iterator(package / "exiftool_files")) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("perl") && name.ends_with(".dll"))
-      return entry.path().lexically_relative(package);
-  }
-  throw std::runtime_error("the package has no Perl runtime");
-}
-
 bool writable(const fs::path& path) {
   return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
 }
@@ -128,6 +118,58 @@ TEST_F(WineInstall, PlacesTheWholePackageOnce) {
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.output.starts_with("13.")) << version.output;
   }
+  fs::remove_all(target);
+}
+
+// A download whose Perl runtime is damaged is copied whole, byte for byte, yet its ExifTool does
+// not run: the setup must not call it ready, neither when it copies it nor when it finds it
+// there already.
+TEST_F(WineInstall, ADamagedDownloadIsNeverCalledReady) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  const fs::path source = download_ / "exiftool";
+  fs::remove_all(target);
+  fs::copy(WINDOWS_EXIFTOOL, source, fs::copy_options::recursive);
+  damage_perl_runtime(source);
+  for (const char* what : {"copied", "already there"}) {
+    SCOPED_TRACE(what);
+    ProgramOptions options;
+    options.input = "\n";
+    options.working_folder = download_;
+    options.timeout = std::chrono::seconds(180);
+    ProgramRun result = prefix_.run(KESTRUNE_INSTALL_EXE, {}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output.find("Kestrune is ready!"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("ExifTool does not run from C:\\exiftool\\exiftool.exe ("),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(result.output.ends_with(with_crlf(
+        "), so the ExifTool in the download looks damaged. Kestrune is not ready yet: download "
+        "Kestrune again, unpack it and run the new download's kestrune_install.\nEnter To Exit")))
+        << result.output;
+  }
+  fs::remove_all(target);
+}
+
+// "Run as administrator" starts the setup in C:\Windows\System32: the download beside the setup
+// is found all the same.
+TEST_F(WineInstall, FindsTheDownloadBesideItselfWhenStartedElsewhere) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  fs::remove_all(target);
+  fs::copy(WINDOWS_EXIFTOOL, download_ / "exiftool", fs::copy_options::recursive);
+  fs::copy_file(KESTRUNE_INSTALL_EXE, download_ / "kestrune_install.exe");
+  ProgramOptions options;
+  options.input = "\n";
+  options.working_folder = prefix_.drive_c() / "windows" / "system32";
+  options.timeout = std::chrono::seconds(120);
+  ProgramRun result = prefix_.run(download_ / "kestrune_install.exe", {}, options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, with_crlf(std::string(kOpening) + std::string(kCopied)));
+  EXPECT_EQ(read_file(target / "exiftool.exe"), read_file(download_ / "exiftool" / "exiftool.exe"));
+  // Where neither folder has it, the message stays as it was.
+  fs::remove_all(target);
+  fs::remove_all(download_ / "exiftool");
+  result = prefix_.run(download_ / "kestrune_install.exe", {}, options);
+  EXPECT_EQ(result.output, with_crlf(std::string(kOpening) + std::string(kSourceMissing)));
   fs::remove_all(target);
 }
 

@@ -2,6 +2,7 @@
 // the prefix's own Desktop, tiny clips for ExifTool to read.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <future>
@@ -472,6 +473,167 @@ TEST_F(WineMain, AnErrorWaitsForEnterOnlyInAConsoleOfItsOwn) {
   EXPECT_NE(result.output.find("Kestrune cannot run ExifTool"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find(kPress), std::string::npos) << result.output;
   fs::rename(kept, installed);
+}
+
+// A power cut or a crash of Windows leaves the lock file behind, its delete-on-close never
+// done; a run killed outright may too. Only a file that a running run holds is a lock: a left
+// one costs neither the list nor a wait.
+TEST_F(WineMain, ALockFileThatNoRunHoldsIsTaken) {
+  clip("A.mov", "01:00:00:00", 2000);
+  const fs::path lock = prefix_.desktop() / "kestrune.edl.kestrune-lock";
+  const std::string expected = "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                               event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00");
+
+  std::ofstream(lock).close();
+  ProgramRun after_power_cut = run(windows_path(clips_) + "\nc\n0\nx\n");
+  EXPECT_EQ(after_power_cut.status, 0) << after_power_cut.output;
+  EXPECT_EQ(after_power_cut.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                              std::string(kMenu) + std::string(kEnd)));
+  EXPECT_EQ(read_file(list_), expected);
+  EXPECT_FALSE(fs::exists(lock));
+
+  // A run killed with SIGKILL while it holds the lock, in the middle of putting its list in place.
+  fs::remove(list_);
+  ProgramOptions holding;
+  holding.environment["KESTRUNE_TEST_ONLY_PLACING_PAUSE_MS"] = "120000";
+  holding.while_running = [&](int pid) {
+    for (int waited = 0; !fs::exists(lock) && waited < 2400; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid, SIGKILL);
+  };
+  ProgramRun killed = run(windows_path(clips_) + "\nc\n0\nkilled\n", holding);
+  EXPECT_NE(killed.status, 0);
+  EXPECT_FALSE(fs::exists(list_));
+  // Whatever the kill left, the lock file included, the next run is not held up by it.
+  ProgramRun next = run(windows_path(clips_) + "\nc\n0\nx\n");
+  EXPECT_EQ(next.status, 0) << next.output;
+  EXPECT_EQ(next.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                   std::string(kMenu) + std::string(kEnd)));
+  EXPECT_EQ(read_file(list_), expected);
+  EXPECT_FALSE(fs::exists(lock));
+}
+
+// Windows' own call for a full path cuts the dots and spaces that end a name and turns "CON"
+// into the console device: the answer must name the folder as typed, as a drop types it.
+TEST_F(WineMain, TakesTheFolderAnswerAsTyped) {
+  clip("Roll/A.mov", "01:00:00:00", 2000);
+  clip("Roll./B.mov", "02:00:00:00", 2000);
+  clip("Roll3 /C.mov", "03:00:00:00", 2000);
+  clip("CON/D.mov", "04:00:00:00", 2000);
+  clip("aux/E.mov", "05:00:00:00", 2000);
+  struct Case {
+    std::string answer;
+    std::string name;
+    std::string times;
+  };
+  const Case cases[] = {
+      {windows_path(clips_ / "Roll."), "B.mov", "02:00:00:00 02:00:02:00"},
+      {windows_path(clips_ / "Roll"), "A.mov", "01:00:00:00 01:00:02:00"},
+      {windows_path(clips_ / "Roll3 "), "C.mov", "03:00:00:00 03:00:02:00"},
+      {windows_path(clips_ / "CON"), "D.mov", "04:00:00:00 04:00:02:00"},
+      // Relative to the working folder, with a ".." on the way.
+      {"Roll3\\..\\aux", "E.mov", "05:00:00:00 05:00:02:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fs::remove(list_);
+    ProgramOptions options;
+    options.working_folder = clips_;
+    ProgramRun result = run(c.answer + "\nc\n0\nx\n", options);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                       std::string(kMenu) + std::string(kEnd)));
+    EXPECT_EQ(read_file(list_), "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                                    event(1, c.name, c.times + " 01:00:00:00 01:00:02:00"));
+  }
+}
+
+// An emoji is one character, two UTF-16 units: one '?', as the notice says.
+TEST_F(WineMain, GivesOneQuestionMarkForEachCharacterTheListCannotHold) {
+  const std::string name = "Take \xF0\x9F\x98\x80 \xE6\x9D\xB1.mov";
+  clip(name, "01:00:00:00", 2000);
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("The list cannot hold every character of \"" + name +
+                               "\", so it has a ? for each one it cannot hold."),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(read_file(list_),
+            "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                event(1, "Take ? ?.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00"));
+}
+
+// A file that is not the run's own, at the names the run would give its draft (its process
+// number, which a test gives here), is left alone, and the run takes the next names.
+TEST_F(WineMain, ADraftNameThatIsTakenGivesWayToTheNext) {
+  clip("A.mov", "01:00:00:00", 2000);
+  const fs::path stray = prefix_.desktop() / "kestrune.edl.4242.kestrune-draft";
+  const fs::path stray_titled = prefix_.desktop() / "kestrune.edl.4242-2.kestrune-titled";
+  std::ofstream(stray).close();
+  std::ofstream(stray_titled) << "someone's";
+  ProgramOptions options;
+  options.environment["KESTRUNE_TEST_ONLY_PROCESS_NUMBER"] = "4242";
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                     std::string(kMenu) + std::string(kEnd)));
+  EXPECT_TRUE(read_file(list_).ends_with(
+      event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00")));
+  EXPECT_EQ(read_file(stray), "");
+  EXPECT_EQ(read_file(stray_titled), "someone's");
+  EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()), 3)
+      << "the list and the two files that were there";
+}
+
+// Windows now and then fails one start of many ("CreateProcessW: Internal error"): the clip's
+// ExifTool is started again, and the run goes on.
+TEST_F(WineMain, OneFailedStartOfExifToolIsTriedAgain) {
+  clip("A.mov", "01:00:00:00", 2000);
+  clip("B.mov", "02:00:00:00", 2000);
+  ProgramOptions options;
+  // The first start is the check before the walk; the second reads the first clip.
+  options.environment["KESTRUNE_TEST_ONLY_FAILED_START"] = "2";
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                     std::string(kMenu) + std::string(kEnd)));
+  EXPECT_EQ(read_file(list_),
+            "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00") + "\r\n" +
+                event(2, "B.mov", "02:00:00:00 02:00:02:00 02:00:00:00 02:00:02:00"));
+}
+
+// Double-clicked, the window closes as the run ends: when the run said more than the dialogue,
+// it waits for Enter so that those words can be read. Started by cmd, it ends at once.
+TEST_F(WineMain, LastWordsStayOnScreenInAConsoleOfItsOwn) {
+  clip("Take \xF0\x9F\x98\x80.mov", "01:00:00:00", 2000);
+  constexpr std::string_view kPress = "Press Enter to close.";
+  const std::string answers = windows_path(clips_) + "\rc\r0\rx\r";
+
+  ProgramOptions own;
+  own.input = answers;
+  own.type_after = "Drag and drop folder or enter path";
+  own.then_type = {{std::string(kPress), "typed\r"}};
+  own.timeout = std::chrono::seconds(120);
+  ProgramRun result = prefix_.run_in_terminal({KESTRUNE_MAIN_EXE}, own);
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::size_t done = result.output.find("Your EDL is on your desktop!");
+  ASSERT_NE(done, std::string::npos) << result.output;
+  const std::size_t press = result.output.find(kPress, done);
+  EXPECT_NE(press, std::string::npos) << result.output;
+  // The console echoes what is typed only while the program reads it.
+  EXPECT_NE(result.output.find("typed", press), std::string::npos) << result.output;
+  EXPECT_TRUE(fs::exists(list_));
+
+  fs::remove(list_);
+  ProgramOptions from_cmd;
+  from_cmd.input = answers;
+  from_cmd.type_after = "Drag and drop folder or enter path";
+  from_cmd.timeout = std::chrono::seconds(120);
+  result = prefix_.run_in_terminal({"cmd", "/c", windows_path(KESTRUNE_MAIN_EXE)}, from_cmd);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Your EDL is on your desktop!"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find(kPress), std::string::npos) << result.output;
 }
 
 }  // namespace

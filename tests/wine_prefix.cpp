@@ -1,5 +1,7 @@
 #include "wine_prefix.h"
 
+#include <cstdint>
+#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -88,4 +90,34 @@ std::string with_crlf(std::string_view text) {
     out += c;
   }
   return out;
+}
+
+fs::path perl_runtime(const fs::path& package) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(package / "exiftool_files")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("perl") && name.ends_with(".dll"))
+      return entry.path().lexically_relative(package);
+  }
+  throw std::runtime_error("the package has no Perl runtime");
+}
+
+void damage_perl_runtime(const fs::path& package) {
+  const fs::path runtime = package / perl_runtime(package);
+  fs::permissions(runtime, fs::perms::owner_write, fs::perm_options::add);
+  std::fstream file(runtime, std::ios::binary | std::ios::in | std::ios::out);
+  // The middle of its code: the PE header gives the sections, each 40 bytes, the first ".text"
+  // with its size and its place in the file at bytes 16 and 20.
+  const auto number_at = [&](std::streamoff at, int size) {
+    std::uint32_t value = 0;
+    file.seekg(at);
+    file.read(reinterpret_cast<char*>(&value), size);
+    return static_cast<std::streamoff>(value);
+  };
+  const std::streamoff header = number_at(0x3c, 4);
+  const std::streamoff sections = header + 24 + number_at(header + 20, 2);
+  const std::streamoff code = number_at(sections + 20, 4) + number_at(sections + 16, 4) / 2;
+  const std::string zeros(4096, '\0');
+  file.seekp(code);
+  file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  if (!file) throw std::runtime_error("could not damage " + runtime.string());
 }

@@ -39,3 +39,10 @@ std::string windows_path(const std::filesystem::path& linux_path);
 
 // Text as a Windows program writes it to a file or a pipe: every line end CR LF.
 std::string with_crlf(std::string_view text);
+
+// The Perl runtime DLL in an ExifTool package's exiftool_files, relative to the package's folder.
+std::filesystem::path perl_runtime(const std::filesystem::path& package);
+
+// Zeroes 4 KiB in the middle of the code of the package's Perl runtime, as a damaged download
+// may hold it: of the right size, but no longer a runtime that runs.
+void damage_perl_runtime(const std::filesystem::path& package);

@@ -167,13 +167,17 @@ TEST_F(WineRelease, SaysWhenEveryoneMayChangeAnExistingExifToolFolder) {
   EXPECT_EQ(setup.status, 0);
   EXPECT_EQ(setup.output,
             with_crlf(std::string(kOpening) +
-                      "Warning: Everyone may change C:\\exiftool or what is in it, so they could "
-                      "put a program of their own in ExifTool's place, which Kestrune would then "
-                      "run. An administrator can stop that with: icacls \"C:\\exiftool\" "
-                      "/inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F "
-                      "*S-1-5-32-545:(OI)(CI)RX /remove:g *S-1-1-0 && icacls \"C:\\exiftool\" "
-                      "/setowner *S-1-5-32-544 /T /C /Q && icacls \"C:\\exiftool\\*\" /reset /T "
-                      "/C /Q\n" +
+                      "Warning: Everyone (S-1-1-0) may change C:\\exiftool or what is in it, "
+                      "so they could put a program of their own in ExifTool's place, which "
+                      "Kestrune would then run. An administrator can stop that by running these "
+                      "lines, one at a time, in an administrator terminal (Command Prompt or "
+                      "PowerShell):\n"
+                      "  icacls \"C:\\exiftool\" /setowner \"*S-1-5-32-544\" /T /C /Q\n"
+                      "  icacls \"C:\\exiftool\" /inheritance:r /grant:r "
+                      "\"*S-1-5-18:(OI)(CI)F\" \"*S-1-5-32-544:(OI)(CI)F\" "
+                      "\"*S-1-5-32-545:(OI)(CI)RX\"\n"
+                      "  icacls \"C:\\exiftool\" /remove:g \"*S-1-1-0\"\n"
+                      "  icacls \"C:\\exiftool\\*\" /reset /T /C /Q\n" +
                       std::string(kCopied)));
   // The setup changes nothing about the folder's permissions.
   EXPECT_EQ(fs::status(exiftool_).permissions() & fs::perms::all, fs::perms(0777));

@@ -1,5 +1,7 @@
 #include "list_file.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <system_error>
 
 #include "line_copier.h"
@@ -20,10 +22,22 @@ constexpr std::string_view kTitledKind = "kestrune-titled";
 constexpr std::string_view kDraftMark =
     "* KESTRUNE DRAFT 7f3c2e91 - Kestrune removes this file when the run that made it ends";
 
-// The names of a run's files beside the list, "kestrune.edl.<process>.kestrune-draft": no name
+// The most names a run tries for its files when others' files stand at its first names.
+constexpr int kMostRunNames = 100;
+
+// The number in the names of this run's files: its process number and, for all but the first
+// name it tries, a count after it ("1234-2"). A test may give the process number
+// (KESTRUNE_TEST_ONLY_PROCESS_NUMBER), which is not known before the run starts.
+std::string this_run_number(int count) {
+  const char* given = std::getenv("KESTRUNE_TEST_ONLY_PROCESS_NUMBER");
+  std::string number = given ? given : std::to_string(process_number());
+  if (count > 1) number += "-" + std::to_string(count);
+  return number;
+}
+
+// The names of a run's files beside the list, "kestrune.edl.<number>.kestrune-draft": no name
 // a person picks, and each run's own.
-fs::path run_file(const fs::path& list, std::string_view kind,
-                  const std::string& number = std::to_string(process_number())) {
+fs::path run_file(const fs::path& list, std::string_view kind, const std::string& number) {
   fs::path name = list;
   name += ".";
   name += number;
@@ -41,8 +55,14 @@ std::optional<std::string> run_number(const std::string& name, const std::string
   const std::size_t start = list_name.size() + 1;
   if (name.size() <= start + suffix.size()) return std::nullopt;
   std::string number = name.substr(start, name.size() - start - suffix.size());
-  for (char c : number)
-    if (c < '0' || c > '9') return std::nullopt;
+  // Digits, and a count after a dash: "1234" or "1234-2".
+  const std::size_t dash = number.find('-');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(std::string_view(number).substr(0, dash))) return std::nullopt;
+  if (dash != std::string::npos && !digits(std::string_view(number).substr(dash + 1)))
+    return std::nullopt;
   return number;
 }
 
@@ -103,10 +123,8 @@ std::expected<fs::path, std::string> put_beside(ExclusiveFile& titled, const fs:
 // that cannot be replaced, so that the list just made is never lost. The look at the place and
 // the rename happen under the lock that every run takes, so that no other run puts its list
 // there in between.
-std::expected<PlacedList, std::string> put_in_place(ExclusiveFile& titled, const fs::path& list,
-                                                    const ListPlace& seen) {
-  auto lock = PlaceLock::take(list.parent_path());
-  if (!lock) return std::unexpected(lock.error());
+std::expected<PlacedList, std::string> place_under_lock(ExclusiveFile& titled, const fs::path& list,
+                                                        const ListPlace& seen, PlaceLock& lock) {
   auto kind = entry_kind(list);
   if (!kind) return std::unexpected(kind.error());
   if (*kind != EntryKind::none && *kind != EntryKind::regular)
@@ -120,7 +138,7 @@ std::expected<PlacedList, std::string> put_in_place(ExclusiveFile& titled, const
     if (renamed) {
       // The list is in place whatever this says; a folder that cannot be synced (some file
       // systems refuse it) has its rename on the disk within moments all the same.
-      lock->sync_folder();
+      lock.sync_folder();
       return PlacedList{list, ""};
     }
     not_replaced = renamed.error();
@@ -128,8 +146,18 @@ std::expected<PlacedList, std::string> put_in_place(ExclusiveFile& titled, const
   }
   auto beside = put_beside(titled, list);
   if (!beside) return std::unexpected(not_replaced.empty() ? beside.error() : not_replaced);
-  lock->sync_folder();
+  lock.sync_folder();
   return PlacedList{*beside, not_replaced};
+}
+
+std::expected<PlacedList, std::string> put_in_place(ExclusiveFile& titled, const fs::path& list,
+                                                    const ListPlace& seen) {
+  // What keeps the lock from being taken is told as it is: the lock's file is no list.
+  auto lock = PlaceLock::take(list.parent_path());
+  if (!lock) return std::unexpected(lock.error());
+  auto placed = place_under_lock(titled, list, seen, *lock);
+  if (!placed) return std::unexpected(as_list_error(list, placed.error()));
+  return placed;
 }
 
 }  // namespace
@@ -194,18 +222,25 @@ void remove_leftovers(const fs::path& list) {
 }
 
 std::expected<ListDraft, std::string> ListDraft::begin(const fs::path& list) {
-  auto events = ExclusiveFile::create(run_file(list, kEventsKind));
-  if (!events) return std::unexpected(as_list_error(list, events.error()));
-  if (auto marked = events->append(kDraftMark); !marked) {
-    events->remove();
-    return std::unexpected(as_list_error(list, marked.error()));
+  // A file that is not this run's may stand at its names: an empty stray one, or what a run
+  // long ago left under the same process number. It is never touched; the run takes the next
+  // names.
+  for (int count = 1;; ++count) {
+    const std::string number = this_run_number(count);
+    const bool more = count < kMostRunNames;
+    auto events = ExclusiveFile::create(run_file(list, kEventsKind, number));
+    if (!events && more && names_what_is_in_the_way(events.error())) continue;
+    if (!events) return std::unexpected(as_list_error(list, events.error()));
+    if (auto marked = events->append(kDraftMark); !marked) {
+      events->remove();
+      return std::unexpected(as_list_error(list, marked.error()));
+    }
+    auto titled = ExclusiveFile::create(run_file(list, kTitledKind, number));
+    if (!titled) events->remove();
+    if (!titled && more && names_what_is_in_the_way(titled.error())) continue;
+    if (!titled) return std::unexpected(as_list_error(list, titled.error()));
+    return ListDraft(list, std::move(*events), std::move(*titled));
   }
-  auto titled = ExclusiveFile::create(run_file(list, kTitledKind));
-  if (!titled) {
-    events->remove();
-    return std::unexpected(as_list_error(list, titled.error()));
-  }
-  return ListDraft(list, std::move(*events), std::move(*titled));
 }
 
 std::expected<void, std::string> ListDraft::append(std::string_view bytes) {
@@ -225,7 +260,7 @@ std::expected<PlacedList, std::string> ListDraft::title(std::string_view seq, bo
   if (written) written = titled_.sync_and_close();
   if (!written) return std::unexpected(as_list_error(list_, written.error()));
   auto placed = put_in_place(titled_, list_, seen);
-  if (!placed) return std::unexpected(as_list_error(list_, placed.error()));
+  if (!placed) return placed;
   placed_ = true;
   events_.remove();
   return placed;

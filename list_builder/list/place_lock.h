@@ -10,7 +10,8 @@
 class PlaceLock {
  public:
   // Takes the lock, waiting while another run holds it (moments, as a run holds it only to
-  // rename), up to a bound.
+  // rename), up to a bound. An error that names no path but the lock's reads as a reason
+  // ("because ...").
   static std::expected<PlaceLock, std::string> take(const std::filesystem::path& folder);
   PlaceLock(PlaceLock&& other) noexcept;
   PlaceLock& operator=(PlaceLock&&) = delete;

@@ -37,9 +37,8 @@ std::expected<PlaceLock, std::string> PlaceLock::take(const fs::path& folder) {
     // one is replaced only when it is the one this run saw.
     if (errno != EWOULDBLOCK) return lock;
     if (std::chrono::steady_clock::now() >= give_up)
-      return std::unexpected(path_text(folder) +
-                             ": another Kestrune run has been putting its list there for "
-                             "30 seconds and has not finished");
+      return std::unexpected("because another Kestrune run has been putting its list in " +
+                             path_text(folder) + " for 30 seconds and has not finished");
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return lock;

@@ -19,14 +19,15 @@ constexpr auto kLongestWait = std::chrono::seconds(30);
 }  // namespace
 
 std::expected<PlaceLock, std::string> PlaceLock::take(const fs::path& folder) {
-  // A lock file that only one run at a time can make: shared with no one, made only where
-  // nothing stands (never over a file of the user's), and gone with the handle, so that a run
-  // that is killed leaves nothing behind.
+  // The lock is the lock file held open with no sharing at all: while one run holds it, no other
+  // can open it. A file that no process holds, which a power cut or a crash of Windows leaves
+  // behind as its delete-on-close never came, is opened like a new one and so taken; it goes
+  // when the handle closes, as one made here does.
   const fs::path path = folder / "kestrune.edl.kestrune-lock";
   const auto give_up = std::chrono::steady_clock::now() + kLongestWait;
   for (;;) {
     HANDLE handle = CreateFileW(
-        path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+        path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       PlaceLock lock;
@@ -35,14 +36,20 @@ std::expected<PlaceLock, std::string> PlaceLock::take(const fs::path& folder) {
       return lock;
     }
     const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return std::unexpected("because a folder stands where its lock file " + path_text(path) +
+                             " goes. Move that folder away");
     // Another run holds it, or its file is on the way out.
-    const bool held = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-                      error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
-    if (!held) return std::unexpected(path_text(path) + windows_error("", error));
+    const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+    if (!held)
+      return std::unexpected("because its lock file " + path_text(path) + " cannot be made" +
+                             windows_error("", error));
     if (std::chrono::steady_clock::now() >= give_up)
-      return std::unexpected(path_text(path) +
-                             ": another Kestrune run has held it for 30 seconds; if no other "
-                             "Kestrune window is open, remove it");
+      return std::unexpected("because its lock file " + path_text(path) +
+                             ", which each Kestrune run holds for a moment as it puts its list in "
+                             "place, has been held by another program for 30 seconds. Close any "
+                             "other Kestrune window");
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

@@ -1,9 +1,12 @@
 #include "exiftool_reader.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "child_process.h"
 #include "path_text.h"
+#include "test_pause.h"
 
 namespace {
 
@@ -69,6 +72,20 @@ std::optional<std::string> exiftool_arg_line(std::string_view arg) {
 
 namespace {
 
+// Starts ExifTool, and once more when that fails: Windows now and then fails one start of many
+// ("CreateProcessW: Internal error") and the next one works. A test makes the start it names
+// (KESTRUNE_TEST_ONLY_FAILED_START, counted from 1) fail as that does.
+std::expected<ChildProcess, std::string> start_exiftool(const std::filesystem::path& program,
+                                                        const std::vector<std::string>& args) {
+  std::expected<ChildProcess, std::string> child =
+      test_only_failure("KESTRUNE_TEST_ONLY_FAILED_START")
+          ? std::unexpected(std::string("a start made to fail by a test"))
+          : ChildProcess::start(program, args);
+  if (child) return child;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return ChildProcess::start(program, args);
+}
+
 // Runs one ExifTool process for a list of requests, one after the other, and gives the lines
 // it printed, errors included. The requests arrive on its standard input, one argument a line,
 // so that no file name ever passes through a command line; ExifTool reads them to their end,
@@ -83,7 +100,7 @@ std::expected<Replies, ReadFailure> run_requests(const std::filesystem::path& pr
   std::vector<std::string> args{"-@", "-"};
   if (!common.empty()) args.push_back("-common_args");
   args.insert(args.end(), common.begin(), common.end());
-  auto child = ChildProcess::start(program, args);
+  auto child = start_exiftool(program, args);
   if (!child) return std::unexpected(ReadFailure{Kind::not_started, child.error()});
   child->set_time_limit(exiftool_time_limit());
   child->set_output_cap(kReplyCap);

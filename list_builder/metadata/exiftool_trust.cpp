@@ -61,6 +61,7 @@ constexpr std::uint32_t kChangeRights =
 
 // An access right as SDDL writes it: two letters each, or a number.
 std::optional<std::uint32_t> parse_rights(std::string_view text) {
+  if (text.empty()) return std::nullopt;
   if (text.starts_with("0x") || text.starts_with("0X")) {
     std::uint32_t value = 0;
     const auto [end, error] =
@@ -68,6 +69,8 @@ std::optional<std::uint32_t> parse_rights(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
   }
+  // Every code Windows writes: generic, standard, file, key and directory-service rights. They
+  // share bits: KW is 0x20006, which on a file is writing and appending (0x6), and DC is 0x2.
   using Code = std::pair<std::string_view, std::uint32_t>;
   static constexpr Code kCodes[] = {
       {"GA", 0x10000000}, {"GR", 0x80000000}, {"GW", 0x40000000}, {"GX", 0x20000000},
@@ -75,7 +78,8 @@ std::optional<std::uint32_t> parse_rights(std::string_view text) {
       {"RP", 0x10},       {"WP", 0x20},       {"CC", 0x1},        {"DC", 0x2},
       {"LC", 0x4},        {"SW", 0x8},        {"LO", 0x80},       {"DT", 0x40},
       {"CR", 0x100},      {"FA", 0x1f01ff},   {"FR", 0x120089},   {"FW", 0x120116},
-      {"FX", 0x1200a0},
+      {"FX", 0x1200a0},   {"KA", 0xf003f},    {"KR", 0x20019},    {"KW", 0x20006},
+      {"KX", 0x20019},
   };
   std::uint32_t value = 0;
   for (; text.size() >= 2; text.remove_prefix(2)) {
@@ -102,10 +106,28 @@ bool has_flag(std::string_view flags, std::string_view flag) {
   return false;
 }
 
+// A SID as SDDL writes it: a two-letter alias or "S-1-" and numbers joined by dashes.
+bool is_sid_text(std::string_view text) {
+  if (text.size() == 2)
+    return std::ranges::all_of(text, [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (!text.starts_with("S-1-")) return false;
+  text.remove_prefix(4);
+  for (;;) {
+    const std::string_view part = text.substr(0, text.find('-'));
+    if (part.empty() || !std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    if (part.size() == text.size()) return true;
+    text.remove_prefix(part.size() + 1);
+  }
+}
+
+// The entry, or nothing when its type, rights or SID cannot be read: the caller counts it as
+// open to anyone rather than pass over a right it cannot see.
 std::optional<Entry> parse_entry(std::string_view text) {
   std::array<std::string_view, 6> fields;
   for (std::string_view& field : fields) {
     const std::size_t end = text.find(';');
+    if (end == std::string_view::npos && &field != &fields.back()) return std::nullopt;
     field = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
@@ -115,7 +137,7 @@ std::optional<Entry> parse_entry(std::string_view text) {
   constexpr std::string_view kDeny[] = {"D", "OD", "XD"};
   const bool allow = std::ranges::find(kAllow, fields[0]) != std::end(kAllow);
   const bool deny = std::ranges::find(kDeny, fields[0]) != std::end(kDeny);
-  if (!rights || !(allow || deny)) return std::nullopt;
+  if (!rights || !(allow || deny) || !is_sid_text(fields[5])) return std::nullopt;
   return Entry{allow, fields[1], *rights, sid_of(fields[5])};
 }
 
@@ -156,8 +178,9 @@ void add_once(std::vector<std::string>& list, std::string item) {
 }
 
 // The access control list's entries, or nothing when there is no list at all, which lets
-// everyone do everything.
-std::optional<std::vector<Entry>> dacl_entries(std::string_view sddl) {
+// everyone do everything. Entries that cannot be read go to `unreadable` as they are written.
+std::optional<std::vector<Entry>> dacl_entries(std::string_view sddl,
+                                               std::vector<std::string>& unreadable) {
   std::vector<Entry> entries;
   const std::size_t start = sddl.find("D:");
   if (start == std::string_view::npos) return entries;
@@ -168,9 +191,14 @@ std::optional<std::vector<Entry>> dacl_entries(std::string_view sddl) {
     // A system access control list ("S:") may follow the last entry.
     if (dacl.substr(0, open).find(':') != std::string_view::npos) break;
     const std::size_t close = dacl.find(')', open);
-    if (close == std::string_view::npos) break;
+    if (close == std::string_view::npos) {
+      add_once(unreadable, std::string(dacl.substr(open)));
+      break;
+    }
     if (auto entry = parse_entry(dacl.substr(open + 1, close - open - 1)))
       entries.push_back(*entry);
+    else
+      add_once(unreadable, std::string(dacl.substr(open, close - open + 1)));
     dacl.remove_prefix(close + 1);
   }
   return entries;
@@ -186,17 +214,45 @@ std::optional<std::string_view> owner_of(std::string_view sddl) {
 
 }  // namespace
 
-std::string sid_in_words(std::string_view sid) {
+std::string sid_in_words(std::string_view sid, const AccountName& account_name) {
+  if (account_name)
+    if (auto name = account_name(sid)) return *name + " (" + std::string(sid) + ")";
   const Known* k = known(sid);
   return std::string(k ? k->name : sid);
 }
 
-std::string listed_in_words(const std::vector<std::string>& sids) {
+std::string listed_in_words(const std::vector<std::string>& sids, const AccountName& account_name) {
   std::string text;
   for (std::size_t i = 0; i < sids.size(); ++i) {
     if (i > 0) text += i + 1 == sids.size() ? " and " : ", ";
-    text += sid_in_words(sids[i]);
+    text += sid_in_words(sids[i], account_name);
   }
+  return text;
+}
+
+std::string who_may_change(const Untrusted& found, std::string_view shown,
+                           const AccountName& account_name) {
+  std::vector<std::string> parts;
+  if (!found.changers.empty())
+    parts.push_back(listed_in_words(found.changers, account_name) + " may change " +
+                    std::string(shown) + " or what is in it");
+  if (!found.owners.empty())
+    parts.push_back(listed_in_words(found.owners, account_name) +
+                    (found.owners.size() == 1 ? " owns " : " own ") +
+                    (parts.empty() ? std::string(shown) : "it") + " or a file in it");
+  if (!found.unreadable.empty()) {
+    std::string entries;
+    for (const std::string& entry : found.unreadable)
+      entries += (entries.empty() ? "" : " ") + entry;
+    parts.push_back("Kestrune cannot read " +
+                    std::string(found.unreadable.size() == 1 ? "the permission entry "
+                                                             : "the permission entries ") +
+                    entries + " of " + (parts.empty() ? std::string(shown) : "it") +
+                    " or a file in it, which may let anyone change it");
+  }
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == parts.size() ? ", and " : ", ") + parts[i];
   return text;
 }
 
@@ -204,7 +260,7 @@ void find_untrusted(std::string_view sddl, std::string_view user_sid, bool expli
                     Untrusted& found) {
   if (auto owner = owner_of(sddl); owner && !is_trusted(*owner, user_sid))
     add_once(found.owners, std::string(*owner));
-  const auto entries = dacl_entries(sddl);
+  const auto entries = dacl_entries(sddl, found.unreadable);
   if (!entries) {
     add_once(found.changers, "S-1-1-0");
     return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,10 @@
 struct Untrusted {
   std::vector<std::string> changers;  // their SIDs, each once ("S-1-5-32-545")
   std::vector<std::string> owners;
-  bool empty() const { return changers.empty() && owners.empty(); }
+  // Entries whose type, rights or SID cannot be read, as written ("(A;;ZZ;;;WD)"): they may give
+  // anyone anything.
+  std::vector<std::string> unreadable;
+  bool empty() const { return changers.empty() && owners.empty() && unreadable.empty(); }
 };
 
 // Adds to `found` what the security descriptor `sddl` (SDDL text with its owner and its access
@@ -23,10 +28,20 @@ struct Untrusted {
 void find_untrusted(std::string_view sddl, std::string_view user_sid, bool explicit_only,
                     Untrusted& found);
 
-// A SID by the name Windows gives it in English where it is a well-known one ("Users"), else as
+// The name of the account or group with a SID, where the system can give it.
+using AccountName = std::function<std::optional<std::string>(std::string_view sid)>;
+
+// A SID by the name `account_name` gives it, with the SID in brackets ("Users (S-1-5-32-545)"),
+// else by the name Windows gives it in English where it is a well-known one ("Users"), else as
 // it is; the names found, so, joined: "A", "A and B", "A, B and C".
-std::string sid_in_words(std::string_view sid);
-std::string listed_in_words(const std::vector<std::string>& sids);
+std::string sid_in_words(std::string_view sid, const AccountName& account_name = {});
+std::string listed_in_words(const std::vector<std::string>& sids,
+                            const AccountName& account_name = {});
+
+// What `found` shows, in words, about the folder shown as `shown`: "Everyone (S-1-1-0) may change
+// C:\exiftool or what is in it, and ... owns it or a file in it"; empty when it shows nothing.
+std::string who_may_change(const Untrusted& found, std::string_view shown,
+                           const AccountName& account_name = {});
 
 // What kestrune_main says, in one line, before its first ExifTool run when the folder that holds
 // `program` or ExifTool's files in it are not safe (find_untrusted), or nothing when they are.

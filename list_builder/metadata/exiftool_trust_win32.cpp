@@ -58,6 +58,26 @@ std::expected<std::string, std::string> security_text(const fs::path& path) {
   return sddl;
 }
 
+// The name Windows gives the account or group with the SID `sid` ("BU" and other aliases too).
+std::optional<std::string> account_name(std::string_view sid) {
+  const std::wstring wide(sid.begin(), sid.end());
+  PSID binary = nullptr;
+  if (!ConvertStringSidToSidW(wide.c_str(), &binary)) return std::nullopt;
+  wchar_t name[256];
+  wchar_t domain[256];
+  DWORD name_size = 256;
+  DWORD domain_size = 256;
+  SID_NAME_USE use;
+  const BOOL found =
+      LookupAccountSidW(nullptr, binary, name, &name_size, domain, &domain_size, &use);
+  LocalFree(binary);
+  if (!found) return std::nullopt;
+  // A user goes with the machine or the domain it belongs to ("PC\\anna"); a group alone.
+  std::wstring shown = name;
+  if (use == SidTypeUser && domain[0] != L'\0') shown = std::wstring(domain) + L"\\" + name;
+  return utf8_text(shown);
+}
+
 }  // namespace
 
 std::string exiftool_trust_warning(const fs::path& program) {
@@ -83,14 +103,7 @@ std::string exiftool_trust_warning(const fs::path& program) {
   if (!error.empty())
     return "Kestrune could not check who may change " + shown + ": " + error + ".";
   if (found.empty()) return {};
-  std::string who;
-  if (!found.changers.empty())
-    who = listed_in_words(found.changers) + " may change " + shown + " or what is in it";
-  if (!found.changers.empty() && !found.owners.empty()) who += ", and ";
-  if (!found.owners.empty())
-    who += listed_in_words(found.owners) + (found.owners.size() == 1 ? " owns " : " own ") +
-           (found.changers.empty() ? shown : "it") + " or a file in it";
-  return "Warning: " + who +
+  return "Warning: " + who_may_change(found, shown, account_name) +
          ", so they could put a program of their own in ExifTool's place, which Kestrune runs as "
          "you. Run kestrune_install to see how an administrator makes it safe.";
 }

@@ -2,6 +2,19 @@
 
 #include <utility>
 
+namespace {
+
+// Longer than a child's output takes to drain after it ends, far shorter than any time limit.
+constexpr auto kOutputAfterEnd = std::chrono::seconds(3);
+
+}  // namespace
+
+bool ChildProcess::ended_long_ago() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!ended_at_ && has_ended()) ended_at_ = now;
+  return ended_at_ && now - *ended_at_ >= kOutputAfterEnd;
+}
+
 std::optional<std::string> ChildProcess::read_line() {
   std::size_t at;
   while ((at = buffer_.find('\n', taken_)) == std::string::npos) {

@@ -49,6 +49,12 @@ class ChildProcess {
   bool fill();
   // Ends the child and whatever it started.
   void end();
+  // True once the child itself has ended, whoever else still holds its output open.
+  bool has_ended();
+  // True once the child has been seen ended for a few seconds: its output is read no further,
+  // as a process it left behind (a crash handler, a program it started) may hold it open for
+  // as long as that runs.
+  bool ended_long_ago();
   // True once the deadline has passed.
   bool past_deadline() const { return deadline_ && std::chrono::steady_clock::now() >= *deadline_; }
 
@@ -59,6 +65,7 @@ class ChildProcess {
   bool over_cap_ = false;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   bool timed_out_ = false;
+  std::optional<std::chrono::steady_clock::time_point> ended_at_;
 #ifdef _WIN32
   void* job_ = nullptr;
   void* process_ = nullptr;

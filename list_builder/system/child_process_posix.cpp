@@ -126,8 +126,12 @@ bool ChildProcess::fill() {
       return false;
     }
     pollfd ready{output_, POLLIN, 0};
-    int polled = poll(&ready, 1, poll_time(deadline_));
+    // In short steps, so that a child that has ended is seen to have ended even while a process
+    // it left behind holds its output open.
+    const int wait = poll_time(deadline_);
+    int polled = poll(&ready, 1, wait < 0 ? 100 : std::min(wait, 100));
     if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0 && ended_long_ago()) return false;
     if (polled == 0) continue;
     ssize_t n = ::read(output_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
@@ -136,6 +140,14 @@ bool ChildProcess::fill() {
     output_read_ += static_cast<std::size_t>(n);
     return true;
   }
+}
+
+bool ChildProcess::has_ended() {
+  if (pid_ <= 0) return true;
+  // Not reaped, so that the group keeps its number until finish() ends what is left in it.
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid != 0;
 }
 
 void ChildProcess::end() {

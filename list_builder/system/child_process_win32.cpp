@@ -126,7 +126,8 @@ bool ChildProcess::write(std::string_view bytes) {
 bool ChildProcess::fill() {
   char chunk[4096];
   // An anonymous pipe cannot be waited on with a time limit: it is looked into until output
-  // arrives, the child ends (which breaks the pipe, the end of its output) or time runs out,
+  // arrives, the child ends (which breaks the pipe, the end of its output, unless something it
+  // left behind holds the pipe open: then a few seconds later) or time runs out,
   // which is looked at before every read, so that a child that never stops printing is ended.
   for (;;) {
     if (past_deadline()) {
@@ -138,6 +139,7 @@ bool ChildProcess::fill() {
     if (output_ == nullptr || !PeekNamedPipe(output_, nullptr, 0, nullptr, &available, nullptr))
       return false;
     if (available > 0) break;
+    if (ended_long_ago()) return false;
     Sleep(5);
   }
   DWORD read = 0;
@@ -145,6 +147,10 @@ bool ChildProcess::fill() {
   buffer_.append(chunk, read);
   output_read_ += read;
   return true;
+}
+
+bool ChildProcess::has_ended() {
+  return process_ == nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
 }
 
 void ChildProcess::end() {

@@ -21,6 +21,15 @@ bool console_interactive();
 // cut to what fits the console's width; an empty line erases it.
 void console_progress(std::string_view line);
 
+// Prints a line that is more than the dialogue (a word about a clip, a list put beside another,
+// a warning): a window that closes as the program ends waits for it to be read
+// (console_hold_if_noticed).
+void console_notice(std::string_view line);
+
+// At an orderly end: when a notice was printed and the console window is the program's own,
+// asks for Enter as console_hold_on_error does, so that the last words stay on screen.
+void console_hold_if_noticed();
+
 // At an end for an error: when the console window is the program's own, which closes as the
 // program ends (it was started by a double-click), asks for Enter first so that the message can
 // be read. Started from a terminal or with input from a pipe or a file, it does nothing.

@@ -41,6 +41,14 @@ void console_progress(std::string_view line) {
   std::cout << "\r\x1b[2K" << shown << std::flush;
 }
 
+void console_notice(std::string_view line) {
+  console_print(line);
+}
+
+void console_hold_if_noticed() {
+  // A terminal stays open when the program ends.
+}
+
 void console_hold_on_error() {
   // A terminal stays open when the program ends.
 }

@@ -134,6 +134,22 @@ void console_progress(std::string_view line) {
   WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
+namespace {
+
+// Set once a line beyond the dialogue has been printed.
+bool noticed = false;
+
+}  // namespace
+
+void console_notice(std::string_view line) {
+  noticed = true;
+  console_print(line);
+}
+
+void console_hold_if_noticed() {
+  if (noticed) console_hold_on_error();
+}
+
 void console_hold_on_error() {
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   if (!is_console(in) || !is_console(GetStdHandle(STD_OUTPUT_HANDLE))) return;

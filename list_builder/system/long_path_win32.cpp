@@ -3,25 +3,46 @@
 
 #include <string>
 
+#include "full_path.h"
 #include "long_path.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A value that Windows keeps as wide text, read whole however long it is.
+template <class Read>
+std::wstring read_text(Read read) {
+  std::wstring text(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = read(static_cast<DWORD>(text.size()), text.data());
+    if (length == 0) return {};
+    if (length < text.size()) {
+      text.resize(length);
+      return text;
+    }
+    text.resize(length + 1);
+  }
+}
+
+}  // namespace
+
 fs::path long_path(const fs::path& path) {
-  const std::wstring& text = path.native();
-  if (text.starts_with(LR"(\\?\)")) return path;
-  // The full path as Windows makes it: the working folder or the drive's own put in front,
-  // "/" as "\", "." and ".." taken out. Windows also cuts the spaces and dots that end the
-  // last name, as it would when opening the path as typed.
-  const DWORD size = GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
-  std::wstring full(size, L'\0');
-  const DWORD length = size == 0 ? 0 : GetFullPathNameW(text.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return path;
-  full.resize(length);
-  if (full.starts_with(LR"(\\.\)") || full.starts_with(LR"(\\?\)"))
-    return fs::path(LR"(\\?\)" + full.substr(4));
-  if (full.starts_with(LR"(\\)")) return fs::path(LR"(\\?\UNC\)" + full.substr(2));
-  return fs::path(LR"(\\?\)" + full);
+  // Made by hand: Windows' own GetFullPathNameW cuts the dots and spaces that end the last name
+  // and turns a name such as "CON" into the device, so "Roll." would read the folder "Roll".
+  const std::wstring current =
+      read_text([](DWORD size, wchar_t* text) { return GetCurrentDirectoryW(size, text); });
+  // Windows keeps the current folder of every other drive in a hidden variable "=D:".
+  const auto drive_folder = [](wchar_t drive) -> std::optional<std::wstring> {
+    const std::wstring name = {L'=', drive, L':'};
+    std::wstring folder = read_text([&](DWORD size, wchar_t* text) {
+      return GetEnvironmentVariableW(name.c_str(), text, size);
+    });
+    if (folder.empty()) return std::nullopt;
+    return folder;
+  };
+  const std::optional<std::wstring> full = full_path(path.native(), current, drive_folder);
+  return full ? fs::path(*full) : path;
 }
 
 fs::path long_path_join(const fs::path& folder, const fs::path& name) {

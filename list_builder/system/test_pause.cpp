@@ -8,3 +8,9 @@ void test_only_pause(const char* variable) {
   if (const char* milliseconds = std::getenv(variable))
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(milliseconds)));
 }
+
+bool test_only_failure(const char* variable) {
+  static long calls = 0;
+  const char* failing = std::getenv(variable);
+  return failing != nullptr && ++calls == std::atol(failing);
+}
