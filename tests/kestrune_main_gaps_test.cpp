@@ -85,7 +85,7 @@ TEST_F(NoSilentGaps, ARunThatCouldReadNoClipKeepsTheEarlierListAndFails) {
   stand_in("exec sleep 600");
   std::ofstream(list_, std::ios::binary) << kEarlier;
   ProgramOptions o = options("y\n" + clips_.string() + "\nc\n0\nx\n", true);
-  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "300";
+  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "1000";
   ProgramRun result = run(o);
   EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_TRUE(result.output.ends_with(

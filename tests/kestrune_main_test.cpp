@@ -43,6 +43,19 @@ class KestruneMain : public ::testing::Test {
     return run_program({KESTRUNE_MAIN}, options);
   }
 
+  // Lists each run's clips and checks what it said and the list, one run after another.
+  void lists_camera_runs(const std::vector<CameraRun>& runs) {
+    for (const CameraRun& r : runs) {
+      SCOPED_TRACE(std::string("rate ") + r.rate.letter + ", " + r.clips.front().name);
+      make_camera_folder(r, clips_);
+      fs::remove(list_);
+      ProgramRun result = run(camera_answers(r, clips_.string()));
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.output, expected_camera_output(r));
+      EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
+    }
+  }
+
   fs::path root_, clips_, list_;
 };
 
@@ -114,15 +127,7 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
 }
 
 TEST_F(KestruneMain, ListsCameraClipsAtTheirRecordedTimecodes) {
-  for (const CameraRun& r : camera_runs()) {
-    SCOPED_TRACE(std::string("rate ") + r.rate.letter);
-    make_camera_folder(r, clips_);
-    fs::remove(list_);
-    ProgramRun result = run(camera_answers(r, clips_.string()));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, expected_camera_output(r));
-    EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
-  }
+  lists_camera_runs(camera_runs());
 }
 
 // Every start a file gives, at ten rates, listed at every letter: where the rates count alike
@@ -130,15 +135,7 @@ TEST_F(KestruneMain, ListsCameraClipsAtTheirRecordedTimecodes) {
 class KestruneMainRates : public KestruneMain, public ::testing::WithParamInterface<TestRate> {};
 
 TEST_P(KestruneMainRates, ListsEveryRateAtEveryLetter) {
-  for (const CameraRun& r : rate_runs(GetParam())) {
-    SCOPED_TRACE(r.clips.front().name);
-    make_camera_folder(r, clips_);
-    fs::remove(list_);
-    ProgramRun result = run(camera_answers(r, clips_.string()));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, expected_camera_output(r));
-    EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
-  }
+  lists_camera_runs(rate_runs(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, KestruneMainRates, ::testing::ValuesIn(menu_rates()),

@@ -64,6 +64,19 @@ class WineMain : public ::testing::Test {
     return prefix_.run(KESTRUNE_MAIN_EXE, {}, options);
   }
 
+  // Lists each run's clips and checks what it said and the list, one run after another.
+  void lists_camera_runs(const std::vector<CameraRun>& runs) {
+    for (const CameraRun& r : runs) {
+      SCOPED_TRACE(std::string("rate ") + r.rate.letter + ", " + r.clips.front().name);
+      make_camera_folder(r, clips_);
+      fs::remove(list_);
+      ProgramRun result = run(camera_answers(r, windows_path(clips_)));
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
+      EXPECT_EQ(read_file(list_), expected_camera_list(r, true));
+    }
+  }
+
   WinePrefix prefix_{WINE_ROOT};
   fs::path work_, clips_, list_;
 };
@@ -105,15 +118,7 @@ TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
 }
 
 TEST_F(WineMain, ListsCameraClipsAtTheirRecordedTimecodes) {
-  for (const CameraRun& r : camera_runs()) {
-    SCOPED_TRACE(std::string("rate ") + r.rate.letter);
-    make_camera_folder(r, clips_);
-    fs::remove(list_);
-    ProgramRun result = run(camera_answers(r, windows_path(clips_)));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
-    EXPECT_EQ(read_file(list_), expected_camera_list(r, true));
-  }
+  lists_camera_runs(camera_runs());
 }
 
 // A whole camera card. Wine runs as root here, whom no permission stops, so the unreadable clip
@@ -147,15 +152,7 @@ TEST_F(WineMain, ListsTheClipsOfACardNamesTheDamagedOnesAndCountsTheRest) {
 class WineMainRates : public WineMain, public ::testing::WithParamInterface<TestRate> {};
 
 TEST_P(WineMainRates, ListsEveryRateAtEveryLetter) {
-  for (const CameraRun& r : rate_runs(GetParam())) {
-    SCOPED_TRACE(r.clips.front().name);
-    make_camera_folder(r, clips_);
-    fs::remove(list_);
-    ProgramRun result = run(camera_answers(r, windows_path(clips_)));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
-    EXPECT_EQ(read_file(list_), expected_camera_list(r, true));
-  }
+  lists_camera_runs(rate_runs(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, WineMainRates, ::testing::ValuesIn(menu_rates()),
