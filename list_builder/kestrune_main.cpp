@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +23,7 @@
 #include "list_name.h"
 #include "path_text.h"
 #include "quicktime_timecode.h"
+#include "sony_sidecar.h"
 #include "walk.h"
 #include "walk_notices.h"
 
@@ -197,33 +197,6 @@ std::expected<ClipStart, std::string> track_start(const fs::path& clip) {
     return std::unexpected("its timecode track counts " + std::to_string(start->frames_per_second) +
                            " frames a second in drop frame, which no clock does");
   return ClipStart{start->frame_number, *counting};
-}
-
-// The files of the walk by their paths below the folder, in lower case, to find the XML file
-// that a Sony camera writes beside each clip whatever the letter case of its name.
-using FileIndex = std::map<fs::path::string_type, fs::path>;
-
-fs::path::string_type lower_case(fs::path::string_type text) {
-  for (auto& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<fs::path::value_type>(c - 'A' + 'a');
-  return text;
-}
-
-FileIndex index_files(const std::vector<FoundFile>& files) {
-  FileIndex index;
-  for (const FoundFile& file : files) index.emplace(lower_case(file.relative.native()), file.path);
-  return index;
-}
-
-// The clip's <name>M01.XML beside it, where the walk found one, as ExifTool is given it.
-std::optional<SideFile> sony_sidecar(const FoundFile& clip, const FileIndex& files) {
-  fs::path name = clip.relative.parent_path() / clip.name.stem();
-  name += "M01.XML";
-  auto found = files.find(lower_case(name.native()));
-  if (found == files.end()) return std::nullopt;
-  auto given = exiftool_file_path(found->second);
-  if (!given) return std::nullopt;
-  return SideFile{*given, sidecar_request()};
 }
 
 struct WalkSettings {
