@@ -88,6 +88,12 @@ const std::string kWriteRemedy =
     "Make sure your Desktop folder is there, can be written to and has room, then run Kestrune "
     "again.";
 
+// What a run says of an ExifTool on PATH that ends before it answers.
+const std::string kExifToolEndedWithoutAnswer =
+    "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (it ended "
+    "without answering). Install ExifTool with your package manager (for example \"apt install "
+    "libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune again.";
+
 std::string folder(const Scene& s) {
   return s.clips.string();
 }
@@ -408,14 +414,7 @@ const BadInputCase kCases[] = {
      }},
     {"AnExifToolThatEndsAtOnceIsNoExifTool", nullptr,
      [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 1,
-     [](const Scene&) {
-       return std::vector<std::string>{
-           "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (it "
-           "ended without answering). Install ExifTool with your package manager (for example "
-           "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run "
-           "Kestrune again."};
-     },
-     nullptr,
+     [](const Scene&) { return std::vector<std::string>{kExifToolEndedWithoutAnswer}; }, nullptr,
      [](const Scene& s, ProgramOptions& options) {
        fs::create_directories(s.root / "bin");
        std::ofstream(s.root / "bin" / "exiftool") << "#!/bin/sh\nexit 1\n";
@@ -426,14 +425,7 @@ const BadInputCase kCases[] = {
     // wait for the output's end once ExifTool itself has ended.
     {"AnExifToolThatEndsWhileItsOutputIsHeldIsNoExifTool", nullptr,
      [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 1,
-     [](const Scene&) {
-       return std::vector<std::string>{
-           "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (it "
-           "ended without answering). Install ExifTool with your package manager (for example "
-           "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run "
-           "Kestrune again."};
-     },
-     nullptr,
+     [](const Scene&) { return std::vector<std::string>{kExifToolEndedWithoutAnswer}; }, nullptr,
      [](const Scene& s, ProgramOptions& options) {
        fs::create_directories(s.root / "bin");
        std::ofstream(s.root / "bin" / "exiftool") << "#!/bin/sh\n/bin/sleep 600 &\nexit 1\n";
