@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ascii_case.h"
+#include "file_kind.h"
 #include "walk_notices.h"
 
 namespace {
@@ -84,7 +85,7 @@ std::string extension_of(std::string_view name) {
 }
 
 std::string no_clip_kind(std::string_view name) {
-  return name.starts_with("._") ? "._* (macOS)" : extension_of(name);
+  return is_finder_data(name) ? "._* (macOS)" : extension_of(name);
 }
 
 void add_no_clip(LeftOut& left_out, const std::string& kind) {

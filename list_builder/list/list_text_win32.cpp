@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "list_text.h"
+#include "utf16_text.h"
 #include "windows_text.h"
 
 namespace {
@@ -18,14 +19,6 @@ std::string ansi_bytes(std::wstring_view wide, BOOL& replaced) {
   WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(),
                       static_cast<int>(bytes.size()), "?", &replaced);
   return bytes;
-}
-
-bool is_high_surrogate(wchar_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool is_low_surrogate(wchar_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 }  // namespace

@@ -14,19 +14,18 @@ bool in_file_package(const TagLine& line) {
   return line.groups.size() == 2 && line.groups[1].find("-SourcePackage") != std::string::npos;
 }
 
+bool in_group(const TagLine& line, std::string_view group, std::string_view tag) {
+  return line.tag == tag && !line.groups.empty() && line.groups[0] == group;
+}
+
 bool is_mxf_start(const TagLine& line) {
-  return line.tag == "StartTimecode" && !line.groups.empty() && line.groups[0] == "MXF";
+  return in_group(line, "MXF", "StartTimecode");
 }
 
 // ExifTool names each track's handler; a timecode track's is "tmcd". -G0 says the file is
 // QuickTime-based (MOV and MP4 alike).
 bool is_timecode_track(const TagLine& line) {
-  return line.tag == "HandlerType" && line.value == "tmcd" && !line.groups.empty() &&
-         line.groups[0] == "QuickTime";
-}
-
-bool in_group(const TagLine& line, std::string_view group, std::string_view tag) {
-  return line.tag == tag && !line.groups.empty() && line.groups[0] == group;
+  return in_group(line, "QuickTime", "HandlerType") && line.value == "tmcd";
 }
 
 // The chain of MXF sets that holds a tag, as -G0:5 prints it; empty for other tags.

@@ -34,13 +34,16 @@ FileKind file_kind(const std::vector<TagLine>& reply) {
   return kind;
 }
 
+bool is_finder_data(std::string_view name) {
+  return name.starts_with("._");
+}
+
 bool is_media_file(const FileKind& kind, const std::filesystem::path& name) {
   if (kind.mime_type)
     // ExifTool gives MXF, a container of video and sound, a type of its own.
     return kind.mime_type->starts_with("video/") || kind.mime_type->starts_with("audio/") ||
            *kind.mime_type == "application/mxf";
-  // macOS keeps a file's Finder data beside it on other disks as "._<name>", never a clip.
-  if (path_text(name.filename()).starts_with("._")) return false;
+  if (is_finder_data(path_text(name.filename()))) return false;
   const std::string extension = ascii_lower(path_text(name.extension()));
   return std::find(kClipExtensions.begin(), kClipExtensions.end(), extension) !=
          kClipExtensions.end();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exiftool_reader.h"
@@ -16,6 +17,10 @@ struct FileKind {
 
 // The file's kind from ExifTool's reply to the clip's requests.
 FileKind file_kind(const std::vector<TagLine>& reply);
+
+// Whether the file is one of the "._<name>" files in which macOS keeps another file's Finder
+// data on disks of other systems: never a clip, whatever its extension.
+bool is_finder_data(std::string_view name);
 
 // Whether the file holds video or sound: by the type ExifTool gives it or, where ExifTool cannot
 // tell, by an extension that cameras and sound recorders give their clips (but for macOS's "._"

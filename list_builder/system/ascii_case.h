@@ -1,13 +1,11 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
-// Text with its ASCII capitals in lower case and every other byte as it is, so that extensions
-// compare alike whatever their letter case (".MXF", ".mxf").
-inline std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
+// Text with its ASCII capitals in lower case and every other unit as it is, so that names and
+// extensions compare alike whatever their letter case (".MXF", ".mxf"): a std::string, or a
+// path's native text, which is wide on Windows.
+template <class Text>
+Text ascii_lower(Text text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<typename Text::value_type>(c - 'A' + 'a');
+  return text;
 }

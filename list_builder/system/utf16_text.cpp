@@ -20,14 +20,6 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-bool is_high_surrogate(char16_t u) {
-  return u >= 0xD800 && u <= 0xDBFF;
-}
-
-bool is_low_surrogate(char16_t u) {
-  return u >= 0xDC00 && u <= 0xDFFF;
-}
-
 }  // namespace
 
 Utf8Text utf8_from_utf16(std::u16string_view utf16) {

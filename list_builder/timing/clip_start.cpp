@@ -43,6 +43,11 @@ std::int64_t frames_per_day(const Counting& counting) {
   return day;
 }
 
+// numerator / denominator to the nearest whole number.
+Big nearest(Big numerator, Big denominator) {
+  return (2 * numerator + denominator) / (2 * denominator);
+}
+
 FrameRate as_frame_rate(const Counting& counting) {
   return {"", counting.fps, static_cast<int>(counting.rate.num),
           static_cast<int>(counting.rate.den), counting.drop};
@@ -100,9 +105,9 @@ Timecode start_at_rate(const ClipStart& start, const FrameRate& rate) {
     // The frame nearest the same moment: frames / clip rate seconds, at the list's rate.
     const std::int64_t clip_day = frames_per_day(start.counting);
     const Big count = static_cast<Big>(((start.frames % clip_day) + clip_day) % clip_day);
-    const Big numerator = count * static_cast<Big>(start.counting.rate.den) * Big(rate.num);
-    const Big denominator = static_cast<Big>(start.counting.rate.num) * Big(rate.den);
-    frames = static_cast<std::int64_t>((2 * numerator + denominator) / (2 * denominator));
+    frames = static_cast<std::int64_t>(
+        nearest(count * static_cast<Big>(start.counting.rate.den) * Big(rate.num),
+                static_cast<Big>(start.counting.rate.num) * Big(rate.den)));
   }
   frames = ((frames % list_day) + list_day) % list_day;
   return Timecode{&rate, frames + 1};
@@ -111,9 +116,15 @@ Timecode start_at_rate(const ClipStart& start, const FrameRate& rate) {
 std::optional<std::int64_t> frames_of_seconds(std::string_view seconds, TrueRate rate) {
   auto d = decimal(seconds);
   if (!d || rate.num <= 0 || rate.den <= 0) return std::nullopt;
-  const Big numerator = d->value * static_cast<Big>(rate.num);
-  const Big denominator = d->scale * static_cast<Big>(rate.den);
-  const Big frames = (2 * numerator + denominator) / (2 * denominator);
+  const Big frames =
+      nearest(d->value * static_cast<Big>(rate.num), d->scale * static_cast<Big>(rate.den));
   if (frames > Big{1} << 62) return std::nullopt;
   return static_cast<std::int64_t>(frames);
+}
+
+ClipStart start_at_moment(std::uint64_t numerator, std::uint64_t denominator,
+                          const Counting& counting) {
+  const Big frames =
+      nearest(Big(numerator) * Big(counting.rate.num), Big(denominator) * Big(counting.rate.den));
+  return {static_cast<std::int64_t>(frames % (Big(counting.fps) * 86400)), counting};
 }

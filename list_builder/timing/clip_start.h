@@ -53,5 +53,11 @@ std::optional<ClipStart> start_from_label(const Label& label, const Counting& co
 // start at or past midnight wraps round the clock.
 Timecode start_at_rate(const ClipStart& start, const FrameRate& rate);
 
+// The frame nearest a moment `numerator / denominator` seconds after midnight (`denominator` is
+// not 0), counted in `counting`, kept within a day of seconds; start_at_rate wraps it round the
+// clock.
+ClipStart start_at_moment(std::uint64_t numerator, std::uint64_t denominator,
+                          const Counting& counting);
+
 // The frames of a length of `seconds` (a decimal of ExifTool's) at a true rate, to the nearest.
 std::optional<std::int64_t> frames_of_seconds(std::string_view seconds, TrueRate rate);

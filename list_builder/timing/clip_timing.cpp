@@ -102,15 +102,7 @@ Start time_reference_start(const ClipTags& tags, const FrameRate& rate) {
   auto recorder = rate_of(tags.ixml_rate);
   auto counting = recorder ? counting_of(nominal_fps(*recorder), tags.ixml_flag == "DF", *recorder)
                            : std::nullopt;
-  if (counting) {
-    __extension__ typedef unsigned __int128 Big;
-    const Big numerator = Big(*samples) * Big(recorder->num);
-    const Big denominator = Big(*sample_rate) * Big(recorder->den);
-    // Kept within a day of seconds here; start_at_rate wraps it round the clock.
-    const auto frames = static_cast<std::int64_t>((2 * numerator + denominator) /
-                                                  (2 * denominator) % (Big(counting->fps) * 86400));
-    return start_at_rate({frames, *counting}, rate);
-  }
+  if (counting) return start_at_rate(start_at_moment(*samples, *sample_rate, *counting), rate);
   if (*samples / *sample_rate >= 24 * 3600)
     return std::unexpected(std::string("it starts a day or more after midnight"));
   return timecode_at_seconds(rate, *samples, *sample_rate);
