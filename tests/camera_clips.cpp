@@ -304,7 +304,8 @@ std::filesystem::path quicktime_folder() {
 
 std::filesystem::path fixture_folder(const std::string& name) {
   const std::filesystem::path tests = TEST_FIXTURES;
-  for (const char* folder : {"mxf", "quicktime", "sony", "sony/sidecar", "avchd", "rates"})
+  for (const char* folder :
+       {"mxf", "quicktime", "sony", "sony/sidecar", "avchd", "rates", "sound", "labels"})
     if (std::filesystem::exists(tests / folder / name)) return tests / folder;
   throw std::invalid_argument("no fixture " + name);
 }
