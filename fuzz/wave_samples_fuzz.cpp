@@ -1,0 +1,27 @@
+// A sound roll's chunks: any bytes give either no count, or a count of sample frames whose
+// sound lies inside the input; nothing is read past the input.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz_check.h"
+#include "wave_samples.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ClipBytes clip{size, [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+                   fuzz_check(offset <= size && into.size() <= size - offset,
+                              "nothing is read past the input");
+                   std::memcpy(into.data(), data + offset, into.size());
+                   return true;
+                 }};
+  auto samples = wave_samples(clip);
+  if (!samples) {
+    fuzz_check(!samples.error().empty(), "a file without a count says why");
+    return 0;
+  }
+  fuzz_check(samples->data_offset <= size && samples->data_size <= size - samples->data_offset,
+             "the sound lies inside the input");
+  fuzz_check(samples->sample_rate > 0, "a count comes with a sample rate");
+  return 0;
+}
