@@ -3,18 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "fuzz_check.h"
 #include "wave_samples.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ClipBytes clip{size, [&](std::uint64_t offset, std::span<std::uint8_t> into) {
-                   fuzz_check(offset <= size && into.size() <= size - offset,
-                              "nothing is read past the input");
-                   std::memcpy(into.data(), data + offset, into.size());
-                   return true;
-                 }};
+  const ClipBytes clip = fuzz_clip(data, size);
   auto samples = wave_samples(clip);
   if (!samples) {
     fuzz_check(!samples.error().empty(), "a file without a count says why");

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "camera_clips.h"
 #include "chunk_bytes.h"
 #include "large_sound_roll.h"
+#include "memory_clip.h"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +17,7 @@ namespace {
 
 // The walk over bytes in memory; a read past them fails the test.
 std::expected<WaveSamples, std::string> samples_of(const std::string& bytes) {
-  ClipBytes clip{bytes.size(), [&](std::uint64_t offset, std::span<std::uint8_t> into) {
-                   EXPECT_LE(offset + into.size(), bytes.size()) << "a read past the end";
-                   if (offset + into.size() > bytes.size()) return false;
-                   std::memcpy(into.data(), bytes.data() + offset, into.size());
-                   return true;
-                 }};
-  return wave_samples(clip);
+  return wave_samples(memory_clip(bytes));
 }
 
 // A WAVE file of these chunks, its RIFF size right.
