@@ -231,6 +231,8 @@ std::vector<CameraRun> sound_and_label_runs() {
   const CameraClip rf64{"rf64.wav", k8000, "01:00:00:00", 8000, "", 8000, false};
   // Its iXML counts at 29.97 non-drop: its start is that count.
   const CameraClip ixml{"ixml.wav", k2997ndf, "10:00:00:00", 8000, "", 8000, false};
+  // A compressed sound without a count of its samples: its length is ExifTool's.
+  const CameraClip no_count{"no_count.wav", k25, "", 25, "", 0, false};
   // 23:59:59:00 of a 23.976 recorder: 86,485.399 s of samples, a day and 85.399 s.
   const CameraClip late{"late.wav", k8000, "24:01:25:3192", 8000, "", 8000, false};
   // 01:01:00;00 at 29.97 drop frame is read as 01:01:00;02; AVCHD's length is ExifTool's, two
@@ -260,7 +262,13 @@ std::vector<CameraRun> sound_and_label_runs() {
       "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n"
       "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
   return {
-      {k25, {big, bw64, history, ixml, late, rf64}, sound_files(6)},
+      {k25,
+       {big, bw64, history, ixml, late, no_count, rf64},
+       "\"no_count.wav\" has no start timecode, so its event starts at 00:00:00:00.\n"
+       "\"no_count.wav\": Kestrune could not count the samples of its sound (its sound is "
+       "compressed, in format 0x0055, and it gives no count of its samples), so its length is the "
+       "Duration that ExifTool gives, which may run past the end of the sound.\n" +
+           sound_files(6)},
       {k2398, {ixml, late}, sound_files(2)},
       {k2997, {avchd, history, sony, byte29, xmp}, labels + one_sound},
       {k30, {avchd, ixml, sony, byte29, xmp}, labels + one_sound},

@@ -216,8 +216,8 @@ std::expected<std::uint64_t, std::string> sample_frames(const Found& found) {
     if (found.fact) return *found.fact;
     char code[8];
     std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(*found.format & 0xFFFF));
-    return std::unexpected("its sound is compressed (format 0x" + std::string(code) +
-                           ") and it gives no count of its samples");
+    return std::unexpected("its sound is compressed, in format 0x" + std::string(code) +
+                           ", and it gives no count of its samples");
   }
   if (*found.block == 0) return std::unexpected("its 'fmt ' chunk gives no block size");
   return found.data->size / *found.block;

@@ -141,7 +141,7 @@ TEST(WaveSamples, SaysWhyAFileGivesNoCount) {
       {"no sample rate", wave(format_chunk(0, 2, 24) + data_chunk(6)),
        "its 'fmt ' chunk gives no sample rate"},
       {"a compressed format without a count", wave(format_chunk(8000, 1, 4, 0x55) + data_chunk(6)),
-       "its sound is compressed (format 0x0055) and it gives no count of its samples"},
+       "its sound is compressed, in format 0x0055, and it gives no count of its samples"},
       {"too many chunks", wave(many + fmt + data_chunk(6)), "it holds too many chunks"},
   };
   for (const auto& c : cases) {
