@@ -212,6 +212,9 @@ std::expected<std::uint64_t, std::string> riff_end(Walker& w) {
 std::expected<std::uint64_t, std::string> sample_frames(const Found& found) {
   if (!found.format) return std::unexpected("it has no 'fmt ' chunk");
   if (!found.data) return std::unexpected("it has no 'data' chunk");
+  // A recorder writes the size when it finishes the roll: one that lost its power leaves 0.
+  if (found.data->size == 0)
+    return std::unexpected("its 'data' chunk gives no size: the recording may not have finished");
   if (std::ranges::find(kUncompressed, *found.format) == kUncompressed.end()) {
     if (found.fact) return *found.fact;
     char code[8];

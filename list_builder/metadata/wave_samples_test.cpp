@@ -120,6 +120,8 @@ TEST(WaveSamples, SaysWhyAFileGivesNoCount) {
       {"RIFF of another kind", "RIFF" + little_endian_bytes(4, 4) + "AVI ", "it is no WAVE file"},
       {"no sound", wave(fmt), "it has no 'data' chunk"},
       {"no format", wave(data_chunk(6)), "it has no 'fmt ' chunk"},
+      {"an unfinished recording", wave(fmt + data_chunk(0)) + std::string(600, '\0'),
+       "its 'data' chunk gives no size: the recording may not have finished"},
       {"a cut-off recording", wave(fmt + "data" + little_endian_bytes(6000, 4) + "abc"),
        "its 'data' chunk runs past the end of what holds it: the file may be cut short"},
       {"a sound past its RIFF chunk",
