@@ -206,6 +206,8 @@ std::expected<std::uint64_t, std::string> riff_end(Walker& w) {
     if (id_at(ds64) != kDs64) return std::unexpected("it has no 'ds64' chunk for its sizes");
     size = little_endian(riff);
   }
+  // The size counts "WAVE" and the chunks after it.
+  if (size < 4) return std::unexpected("its RIFF chunk is damaged");
   return std::min(size, w.clip.size - 8) + 8;
 }
 

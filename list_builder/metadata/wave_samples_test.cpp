@@ -119,6 +119,13 @@ TEST(WaveSamples, SaysWhyAFileGivesNoCount) {
       {"no RIFF file", "ftypqt  ", "it is no WAVE file"},
       {"RIFF of another kind", "RIFF" + little_endian_bytes(4, 4) + "AVI ", "it is no WAVE file"},
       {"no sound", wave(fmt), "it has no 'data' chunk"},
+      {"a RIFF chunk too short for its own kind",
+       "RIFF" + little_endian_bytes(2, 4) + "WAVE" + fmt + data_chunk(6),
+       "its RIFF chunk is damaged"},
+      {"an RF64 chunk too short for its own kind",
+       "RF64" + little_endian_bytes(0xFFFFFFFF, 4) + "WAVE" +
+           chunk_bytes("ds64", std::string(28, '\0')) + fmt + data_chunk(6),
+       "its RIFF chunk is damaged"},
       {"no format", wave(data_chunk(6)), "it has no 'fmt ' chunk"},
       {"an unfinished recording", wave(fmt + data_chunk(0)) + std::string(600, '\0'),
        "its 'data' chunk gives no size: the recording may not have finished"},
