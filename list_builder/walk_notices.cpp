@@ -175,6 +175,6 @@ std::string no_clip_read_line(const std::string& folder, const WalkSummary& summ
          (summary.files == 1 ? std::string("the one file")
                              : "any of the " + count_of(summary.files, "file")) +
          " in " + in_quotes(folder) +
-         " as a clip, so it made no list and an earlier list is as it " + "was. " +
+         " as a clip, so it made no list and an earlier list is as it was. " +
          (damaged.empty() ? "Check the files named above, then run Kestrune again." : damaged);
 }

@@ -94,26 +94,12 @@ std::expected<ChildProcess, std::string> start_exiftool(const std::filesystem::p
 // The lines ExifTool printed for each request in turn.
 using Replies = std::vector<std::vector<std::string>>;
 
-// The first line that ExifTool printed that gives no tag, which is its own error when it ended
-// without answering, cut short at a character's start; empty when there is none.
-std::string first_said(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (line.empty() || tag_line(line)) continue;
-    if (line.size() <= kSaidCap) return line;
-    std::size_t cut = kSaidCap;
-    // Back to the start of a UTF-8 character: its continuation bytes are 10xxxxxx.
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    return line.substr(0, cut) + "...";
-  }
-  return "";
-}
-
 // ExifTool's words as it ended: those among the lines of the request it had not answered, else
 // among the others, as its errors and its answers share one pipe and may pass each other.
 std::string words_at_end(const Replies& replies) {
-  if (std::string said = first_said(replies.back()); !said.empty()) return said;
+  if (std::string said = exiftool_words(replies.back()); !said.empty()) return said;
   for (const std::vector<std::string>& lines : replies)
-    if (std::string said = first_said(lines); !said.empty()) return said;
+    if (std::string said = exiftool_words(lines); !said.empty()) return said;
   return "";
 }
 
@@ -232,6 +218,18 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
       if (std::optional<TagLine> parsed = tag_line(line)) reply.push_back(std::move(*parsed));
   }
   return reply;
+}
+
+std::string exiftool_words(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (line.empty() || tag_line(line)) continue;
+    if (line.size() <= kSaidCap) return line;
+    std::size_t cut = kSaidCap;
+    // Back to the start of a UTF-8 character: its continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return line.substr(0, cut) + "...";
+  }
+  return "";
 }
 
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program) {

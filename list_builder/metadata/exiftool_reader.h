@@ -85,6 +85,10 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
     const std::filesystem::path& file, const std::optional<SideFile>& side = std::nullopt);
 
+// ExifTool's own words among the lines it printed: the first that is no tag and not empty, cut
+// to kSaidCap bytes at the start of a character, with "..." after; empty when there is none.
+std::string exiftool_words(const std::vector<std::string>& lines);
+
 // ExifTool's version number: an answer shows that it runs.
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program);
 
