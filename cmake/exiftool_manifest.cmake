@@ -11,6 +11,8 @@ foreach(needed PACKAGE MANIFEST)
     message(FATAL_ERROR "exiftool_manifest.cmake needs -D${needed}=...")
   endif()
 endforeach()
+# A relative folder is taken from the working folder.
+file(REAL_PATH "${PACKAGE}" PACKAGE BASE_DIRECTORY "$ENV{PWD}")
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${PACKAGE}" "${PACKAGE}/exiftool_files/*")
 list(SORT files)
 set(text "Kestrune ExifTool package manifest 1\n")
