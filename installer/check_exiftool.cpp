@@ -59,11 +59,6 @@ InstallEnd say_damaged(std::istream& in, std::ostream& out) {
   return InstallEnd::failed;
 }
 
-void say_nothing_copied(const InstallPlaces& places, std::ostream& out) {
-  out << "The ExifTool in the download is damaged, so nothing was copied to "
-      << path_text(places.exiflocal) << ":" << std::endl;
-}
-
 // Says that ExifTool is ready once the placed one has run, or else that the download looks
 // damaged, which the user mends by downloading again: without a manifest, bytes equal to the
 // download's prove only that the copy is whole.
@@ -137,18 +132,9 @@ std::expected<void, std::string> make_folder(const InstallPlaces& places, std::o
 }
 
 // Copies what places.exiflocal lacks of the download's package, proves that it runs, reports
-// the outcome and waits for the user to press Enter. A download that its manifest shows
-// damaged is not copied from at all.
+// the outcome and waits for the user to press Enter.
 InstallEnd move(const InstallPlaces& places, const Download& download, std::istream& in,
                 std::ostream& out) {
-  if (download.has_manifest) {
-    if (const auto damaged = parts_not_in_place(download.parts, download.folder, download.folder);
-        !damaged.empty()) {
-      say_nothing_copied(places, out);
-      name_problems(damaged, download.folder, out);
-      return say_damaged(in, out);
-    }
-  }
   std::error_code ec;
   if (!fs::is_directory(places.exiflocal, ec)) {
     return report_failure("Could not copy ExifTool into " + path_text(places.exiflocal) +
@@ -177,28 +163,49 @@ InstallEnd move(const InstallPlaces& places, const Download& download, std::istr
   return end;
 }
 
+// The parts of the download's package that are not as its manifest describes them: none
+// without a manifest, where only the bytes of the download can be compared.
+std::vector<PartProblem> damage_in(const Download& download) {
+  if (!download.has_manifest) return {};
+  return parts_not_in_place(download.parts, download.folder, download.folder);
+}
+
+// Says that the download is damaged, naming how, before anything is made or copied.
+InstallEnd say_damaged_download(const InstallPlaces& places, const Download& download,
+                                const std::vector<PartProblem>& damage, std::istream& in,
+                                std::ostream& out) {
+  out << "The ExifTool in the download is damaged, so nothing was copied to "
+      << path_text(places.exiflocal) << ":" << std::endl;
+  if (!download.damaged.empty()) out << "  " << download.damaged << std::endl;
+  name_problems(damage, download.folder, out);
+  return say_damaged(in, out);
+}
+
 }  // namespace
 
 InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::ostream& out) {
   out << "To set up Kestrune, I'm going to copy ExifTool to your C: drive..." << std::endl;
+  const auto download = find_download(places.cwd, places.program_folder, places.exiflocal);
+  if (!download) return report_failure(download.error(), in, out);
+  std::error_code ec;
+  // Without a download, an installed exiftool.exe counts as whole: nothing tells otherwise.
+  // With a manifest, the installation is measured against it, whatever the download holds.
+  const bool installed =
+      fs::is_regular_file(places.exiflocal / "exiftool.exe", ec) && download->damaged.empty() &&
+      (!download->found ||
+       parts_not_in_place(download->parts, download->folder, places.exiflocal).empty());
+  // A damaged download is named before anything is made or copied.
+  if (!installed && download->found) {
+    const auto damage = damage_in(*download);
+    if (!download->damaged.empty() || !damage.empty())
+      return say_damaged_download(places, *download, damage, in, out);
+  }
   if (const auto made = make_folder(places, out); !made)
     return report_failure(made.error(), in, out);
   // A folder just made is checked too: should the system not have kept its permissions, the
   // user hears of it.
   const bool warned = warn_if_open(places.exiflocal, out);
-  const auto download = find_download(places.cwd, places.program_folder, places.exiflocal);
-  if (!download) return report_failure(download.error(), in, out);
-  if (!download->damaged.empty()) {
-    say_nothing_copied(places, out);
-    out << "  " << download->damaged << std::endl;
-    return say_damaged(in, out);
-  }
-  std::error_code ec;
-  const bool has_exiftool = fs::is_regular_file(places.exiflocal / "exiftool.exe", ec);
-  // Without a download, an installed exiftool.exe counts as whole: nothing tells otherwise.
-  if (has_exiftool &&
-      (!download->found ||
-       parts_not_in_place(download->parts, download->folder, places.exiflocal).empty())) {
+  if (installed) {
     const InstallEnd end = say_ready(places, InstallEnd::already_installed, in, out);
     if (end == InstallEnd::failed) return end;
     // A window of its own closes as the setup ends: the warning stays until it has been read.

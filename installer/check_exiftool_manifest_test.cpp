@@ -135,9 +135,8 @@ TEST_F(CheckExiftoolManifestTest, ADamagedDownloadIsNamedAndNotCopiedFrom) {
                           places_.exiflocal.string() + ":\n  " + quicktime.string() + " " +
                           c.problem + "\n" + kDamaged);
     EXPECT_FALSE(ran);
-    if (!c.installed_alike) {
-      EXPECT_TRUE(fs::is_empty(places_.exiflocal));
-    }
+    // Not even ExifTool's folder is made.
+    EXPECT_EQ(fs::exists(places_.exiflocal), c.installed_alike);
   }
 }
 
@@ -213,7 +212,7 @@ TEST_F(CheckExiftoolManifestTest, AManifestThatCannotBeReadIsADamagedDownload) {
                         " cannot be used (line 2: it does not start with a SHA-256 in 64 "
                         "lower-case hex digits)\n" +
                         kDamaged);
-  EXPECT_TRUE(fs::is_empty(places_.exiflocal));
+  EXPECT_FALSE(fs::exists(places_.exiflocal));
 }
 
 // Started from the folder that holds ExifTool's folder (C:\ on Windows), the working folder's

@@ -237,7 +237,8 @@ TEST_F(WineInstall, ADamagedDownloadIsNamedAndNotCopiedFrom) {
       if (installed_alike) {
         EXPECT_EQ(fs::exists(target / kQuickTime), damage == Damage::truncated);
       } else {
-        EXPECT_TRUE(fs::is_empty(target));
+        // Not even the folder is made.
+        EXPECT_FALSE(fs::exists(target));
       }
     }
   }
