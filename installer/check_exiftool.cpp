@@ -48,17 +48,6 @@ void name_problems(const std::vector<PartProblem>& problems, const fs::path& fol
   if (files > kMostNamed) out << "  and " << files - kMostNamed << " more files" << std::endl;
 }
 
-// Says that the download is damaged, after the lines that said how, and what the user does
-// about it: this download would place the same damaged files again.
-InstallEnd say_damaged(std::istream& in, std::ostream& out) {
-  out << "Kestrune is not ready yet: download Kestrune again, unpack it with \"Extract All...\" "
-         "and run the new download's kestrune_install. If an antivirus program took a file away, "
-         "tell it to allow that file first."
-      << std::endl;
-  wait_for_enter(in, out);
-  return InstallEnd::failed;
-}
-
 // Says that ExifTool is ready once the placed one has run, or else that the download looks
 // damaged, which the user mends by downloading again: without a manifest, bytes equal to the
 // download's prove only that the copy is whole.
@@ -170,7 +159,8 @@ std::vector<PartProblem> damage_in(const Download& download) {
   return parts_not_in_place(download.parts, download.folder, download.folder);
 }
 
-// Says that the download is damaged, naming how, before anything is made or copied.
+// Says that the download is damaged, naming how, before anything is made or copied, and what
+// the user does about it: this download would place the same damaged files again.
 InstallEnd say_damaged_download(const InstallPlaces& places, const Download& download,
                                 const std::vector<PartProblem>& damage, std::istream& in,
                                 std::ostream& out) {
@@ -178,7 +168,12 @@ InstallEnd say_damaged_download(const InstallPlaces& places, const Download& dow
       << path_text(places.exiflocal) << ":" << std::endl;
   if (!download.damaged.empty()) out << "  " << download.damaged << std::endl;
   name_problems(damage, download.folder, out);
-  return say_damaged(in, out);
+  out << "Kestrune is not ready yet: download Kestrune again, unpack it with \"Extract All...\" "
+         "and run the new download's kestrune_install. If an antivirus program took a file away, "
+         "tell it to allow that file first."
+      << std::endl;
+  wait_for_enter(in, out);
+  return InstallEnd::failed;
 }
 
 }  // namespace
