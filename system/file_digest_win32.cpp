@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdio>
 
-#include "windows_error.h"
+#include "windows_text.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ std::expected<FileDigest, std::string> digest_of(const fs::path& file) {
   const File in{CreateFileW(file.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
-  if (in.value == INVALID_HANDLE_VALUE) return std::unexpected(reason_of(GetLastError()));
+  if (in.value == INVALID_HANDLE_VALUE) return std::unexpected(windows_reason(GetLastError()));
   Algorithm sha256;
   NTSTATUS status = BCryptOpenAlgorithmProvider(&sha256.value, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
   if (status != 0) return std::unexpected(bcrypt_failed("BCryptOpenAlgorithmProvider", status));
@@ -61,7 +61,7 @@ std::expected<FileDigest, std::string> digest_of(const fs::path& file) {
   for (;;) {
     DWORD read = 0;
     if (!ReadFile(in.value, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
-      return std::unexpected(reason_of(GetLastError()));
+      return std::unexpected(windows_reason(GetLastError()));
     if (read == 0) break;
     digest.size += read;
     status = BCryptHashData(hash.value, buffer.data(), read, 0);
