@@ -22,6 +22,7 @@
 #include "list_file.h"
 #include "list_name.h"
 #include "path_text.h"
+#include "picture_frames.h"
 #include "quicktime_timecode.h"
 #include "sony_sidecar.h"
 #include "walk.h"
@@ -241,6 +242,7 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
     return false;
   }
   ClipTags tags = clip_tags(*reply);
+  count_picture_frames(file.path, tags);
   if (wants_track_start(tags, *run.rate)) tags.track_start = track_start(file.path);
   ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
   if (!timing.times) {

@@ -161,15 +161,30 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
   return std::nullopt;
 }
 
-// The clip's length in frames at the list's rate: the picture's own where the file gives it,
-// counted in the picture's frames where its nominal rate is the list's.
+// Frames at a true rate as the frames of the same length at the list's: the same count where
+// the nominal rates are the same, else the nearest.
+std::int64_t frames_at_rate(std::int64_t frames, TrueRate from, const FrameRate& rate) {
+  if (nominal_fps(from) == rate.fps) return frames;
+  __extension__ typedef __int128 Wide;
+  const Wide numerator = Wide{frames} * from.den * rate.num, denominator = Wide{from.num} * rate.den;
+  return static_cast<std::int64_t>((2 * numerator + denominator) / (2 * denominator));
+}
+
+// The clip's length in frames at the list's rate: the frames counted in the file where they
+// were, else the picture's own length where the file gives it, counted in the picture's frames
+// where its nominal rate is the list's.
 std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate& rate) {
+  auto video = rate_of(tags.video_rate);
+  if (tags.picture_frames && *tags.picture_frames) {
+    const PictureFrames& counted = **tags.picture_frames;
+    const TrueRate own = video.value_or(counted.rate);
+    if (own.num > 0 && own.den > 0) return frames_at_rate(counted.frames, own, rate);
+  }
   const std::optional<std::string>& seconds =
       tags.picture_duration && frames_of_seconds(*tags.picture_duration, {1, 1})
           ? tags.picture_duration
           : tags.duration;
   if (!seconds) return std::nullopt;
-  auto video = rate_of(tags.video_rate);
   if (video && nominal_fps(*video) == rate.fps) return frames_of_seconds(*seconds, *video);
   auto length = seconds_value(rate, seconds);
   if (!length) return std::nullopt;
@@ -185,6 +200,7 @@ bool wants_track_start(const ClipTags& tags, const FrameRate& rate) {
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
                       std::int64_t clip_num) {
   ClipTiming timing;
+  if (tags.picture_frames && !*tags.picture_frames) timing.length_problem = tags.picture_frames->error();
   auto frames = length_frames(tags, rate);
   if (!frames) {
     timing.issue = ClipIssue::no_length;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+
+// A clip's bytes as the readers of its file see them: its size, and a read of a few bytes at an
+// offset, which a reader never asks for past `size`. False when the bytes cannot be read.
+struct ClipBytes {
+  std::uint64_t size = 0;
+  std::function<bool(std::uint64_t offset, std::span<std::uint8_t> into)> read;
+};
+
+// Opens the file for reading only, letting others read and write it meanwhile, and hands its
+// bytes to `use`. The error says in a few words why the file could not be opened.
+std::expected<void, std::string> with_clip_bytes(const std::filesystem::path& file,
+                                                 const std::function<void(const ClipBytes&)>& use);
