@@ -25,7 +25,7 @@ std::expected<std::uint32_t, std::string> word_at(Walker& w, Range range, std::u
 
 std::expected<std::optional<Box>, std::string> next_box(Walker& w, Range parent, std::uint64_t at) {
   if (at == parent.end) return std::nullopt;
-  if (++w.boxes > Walker::kMaxBoxes) return std::unexpected("it holds too many boxes");
+  if (++w.boxes > w.max_boxes) return std::unexpected("it holds too many boxes");
   auto header = read_in<8>(w, parent, at);
   if (!header) return std::unexpected(header.error());
   const std::uint32_t type = static_cast<std::uint32_t>(big_endian(std::span(*header).subspan(4)));

@@ -32,12 +32,12 @@ struct Box {
 };
 
 // The file and how many box headers have been read from it, against a bound for a damaged or
-// hostile file that real clips stay far inside: a fragmented recording of a day holds a few
-// hundred thousand.
+// hostile file that real clips stay far inside: a movie box holds a few dozen, and the walk of
+// a fragmented recording's fragments is given more (see quicktime_samples.cpp).
 struct Walker {
   const ClipBytes& clip;
   int boxes = 0;
-  static constexpr int kMaxBoxes = 2000000;
+  int max_boxes = 20000;
 };
 
 using Status = std::expected<void, std::string>;

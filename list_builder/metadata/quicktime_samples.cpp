@@ -8,6 +8,10 @@ constexpr std::uint32_t kMoof = box_type("moof"), kTraf = box_type("traf"),
                         kTfhd = box_type("tfhd"), kTfdt = box_type("tfdt"),
                         kTrun = box_type("trun");
 
+// The box headers the walk of the fragments may read: a day's recording in fragments of half a
+// second holds some 1.2 million.
+constexpr int kMaxFragmentBoxes = 4000000;
+
 // Decode times past this are no clip's: a day at a million units a second is far inside it.
 constexpr std::int64_t kMaxTime = std::int64_t{1} << 62;
 
@@ -205,11 +209,12 @@ Status each_sample_run(Walker& w, const Movie& movie, const Track& track, const 
   Going going = table_runs(w, track, decode, visit);
   if (!going) return std::unexpected(going.error());
   if (!*going || !movie.fragments) return {};
+  w.max_boxes = std::max(w.max_boxes, w.boxes + kMaxFragmentBoxes);
   for (std::uint64_t at = movie.fragments->begin; *going;) {
     // A box that the file does not hold whole is where a recording was cut off: what came
     // before it is all the file holds.
     auto box = next_box(w, *movie.fragments, at);
-    if (!box && w.boxes > Walker::kMaxBoxes) return std::unexpected(box.error());
+    if (!box && w.boxes > w.max_boxes) return std::unexpected(box.error());
     if (!box || !*box) return {};
     if ((*box)->type == kMoof) going = fragment_runs(w, **box, track, decode, visit);
     if (!going) return std::unexpected(going.error());

@@ -51,7 +51,7 @@ std::expected<std::int64_t, std::string> frames_before_picture(Walker& w, const 
                                                                const Track& track,
                                                                const TrackStart& start) {
   const Track* video = video_track(movie);
-  if (video == nullptr) return 0;
+  if (video == nullptr || (!video->edits && !track.edits)) return 0;
   auto picture = shown_picture(w, movie, *video);
   if (!picture) return std::unexpected(picture.error());
   return timecode_frames_at(w, movie, track, video->media_scale, picture->first, start.time_scale,
