@@ -78,9 +78,14 @@ std::int64_t at_rate(std::int64_t frames, const TestRate& from, const TestRate& 
 }
 
 std::string text(const Fields& l, const TestRate& rate) {
-  char out[16];
+  char out[64];
   std::snprintf(out, sizeof out, "%02d:%02d:%02d%c%02d", l.h, l.m, l.s, rate.drop ? ';' : ':', l.f);
   return out;
+}
+
+// The label `n` frames after `label`, counted one frame at a time.
+std::string later(const std::string& label, const TestRate& rate, std::int64_t n) {
+  return text(advance(parse(label), rate, n), rate);
 }
 
 }  // namespace
@@ -116,10 +121,27 @@ std::vector<CameraRun> camera_runs() {
   const CameraClip both{"track_and_xml.mp4", k25, "02:00:00:00", 25};
   const CameraClip sidecar{"C0005.MP4", k2398, "10:00:00:00", 24, "", 0,
                            true,        false, "C0005M01.XML"};
-  // AVCHD: ExifTool measures the stream one frame short and gives no frame rate; a label
-  // without drop frame is read at the list's rate.
-  const CameraClip avchd25{"avchd_25.MTS", k25, "14:23:45:12", 24, "", 0, false, true};
-  const CameraClip avchd2997{"avchd_2997df.MTS", k2997, "01:29:21;27", 28, "", 0, false};
+  // AVCHD, each length ffprobe's frame count (ExifTool measures each stream a frame or two
+  // short); a label without drop frame is read at the list's rate.
+  const CameraClip avchd25{"avchd_25.MTS", k25, "14:23:45:12", 25, "", 0, true, true};
+  const CameraClip avchd2997{"avchd_2997df.MTS", k2997, "01:29:21;27", 30};
+  const CameraClip avchd2398{"avchd_2398.MTS", k2398, "10:20:30:10", 37, "", 0, true, true};
+  const CameraClip avchd2398b{"avchd_2398_bframes.MTS", k2398, "10:20:30:10", 40, "", 0, true,
+                              true};
+  const CameraClip avchd25b{"avchd_25_bframes.MTS", k25, "14:23:45:12", 40, "", 0, true, true};
+  const CameraClip avchd2997b{"avchd_2997df_bframes.MTS", k2997, "01:29:21;27", 40};
+  // Cut by stream copy from clips that start at 01:00:00:00, each running to its source's end:
+  // the first frame shown is the source's frames less those ffprobe counts in the cut (30 - 15,
+  // 25 - 12).
+  const CameraClip trimmed30{"trimmed_30.mov", k30, later("01:00:00:00", k30, 30 - 15), 15};
+  const CameraClip trimmed25{"trimmed_25.mov", k25, later("01:00:00:00", k25, 25 - 12), 12};
+  // 90 frames after an empty edit of a second, beside a timecode track from 01:00:00:00.
+  const CameraClip delayed{"empty_edit.mov", k30, later("01:00:00:00", k30, 30), 90};
+  // Fragmented: 37 frames in four fragments after an empty movie box.
+  const CameraClip fragmp4{"fragmented.mp4", k25, "02:00:00:00", 37};
+  const CameraClip fragmov{"fragmented.mov", k25, "02:00:00:00", 37};
+  const std::string avchd_one =
+      "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
   const std::string sony_one =
       "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n";
   const std::string sony_two =
@@ -168,6 +190,19 @@ std::vector<CameraRun> camera_runs() {
       {k2398, {sidecar}, "Left out 1 file that is no clip: 1 .XML.\n" + sony_one},
       // At another nominal rate, the same moment.
       {k25, {sony2997}, sony_one},
+      {k30,
+       {delayed, trimmed30},
+       "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
+       "tracks start.\n"},
+      {k25,
+       {avchd25b, fragmov, fragmp4, trimmed25},
+       "3 clips had no XMP start timecode, so their events start where their QuickTime timecode "
+       "tracks start.\n" +
+           avchd_one},
+      {k2398,
+       {avchd2398, avchd2398b},
+       "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
+      {k2997, {avchd2997b}, avchd_one},
   };
 }
 
@@ -190,7 +225,7 @@ std::vector<CameraRun> rate_runs(const TestRate& list_rate) {
   // XMP-stamped clips.
   CameraRun own{list_rate, {}, ""}, xmp{list_rate, {}, ""};
   xmp.clips.push_back(
-      {"long_2398.mov", k2398, "10:00:00:00", 14386, "", 0, true, false, "", 600017});
+      {"long_2398.mov", k2398, "10:00:00:00", 14386});
   xmp.clips.push_back({"long_sound.mov", k25, "10:00:00:00", 50});
   std::vector<CameraClip> tracks;
   int mxf = 0;
@@ -230,10 +265,7 @@ std::string expected_times(const CameraClip& clip, std::int64_t frames, const Te
     start = frames_since_midnight(parse(clip.label), clip_rate);
     if (!alike) start = at_rate(start, clip_rate, rate);
   }
-  const TestRate milliseconds{0, 1000, false, 1000, 1};
-  std::int64_t length = alike && clip.picture_rate ? frames
-                        : clip.milliseconds        ? at_rate(clip.milliseconds, milliseconds, rate)
-                                                   : at_rate(frames, clip.rate, rate);
+  std::int64_t length = alike && clip.picture_rate ? frames : at_rate(frames, clip.rate, rate);
   Fields record{clip_num % 24, 0, 0, 0};
   return text(advance({}, rate, start + handles), rate) + " " +
          text(advance({}, rate, start + length - handles), rate) + " " + text(record, rate) + " " +
