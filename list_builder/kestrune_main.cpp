@@ -253,6 +253,7 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
   std::string start = tags.start.value_or(tags.mxf_start.value_or(tags.sony_xml.value.value_or(
       tags.sony_sidecar.value.value_or(tags.avchd.value_or(tags.time_reference.value_or(""))))));
   tell(clip_notice(timing, shown, start, run.handles_answer));
+  tell(length_notice(timing, shown));
   tell(midnight_notice(timing, shown));
   ++summary.clips;
   count_start(timing, summary);

@@ -108,6 +108,14 @@ void count_start(const ClipTiming& timing, WalkSummary& summary) {
   if (timing.from == StartFrom::time_reference) ++summary.time_reference_starts;
 }
 
+std::string length_notice(const ClipTiming& timing, const std::string& name) {
+  if (timing.length_problem.empty()) return "";
+  return "Kestrune could not count the frames of " + in_quotes(name) + " in the file itself (" +
+         timing.length_problem +
+         "), so its event takes ExifTool's length, which can be a frame or two off: check its "
+         "out point.";
+}
+
 std::string midnight_notice(const ClipTiming& timing, const std::string& name) {
   if (!timing.times || !timing.past_midnight) return "";
   return in_quotes(name) + " runs past midnight: its event's source out (" +

@@ -37,6 +37,10 @@ struct WalkSummary {
 // The line that ends a run whose walk found files but read none of them as a clip.
 std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary);
 
+// What the user is told about a clip whose frames could not be counted in its file, so that its
+// length is ExifTool's; nothing for others.
+std::string length_notice(const ClipTiming& timing, const std::string& name);
+
 // What the user is told about an event whose source runs past midnight; nothing for others.
 std::string midnight_notice(const ClipTiming& timing, const std::string& name);
 

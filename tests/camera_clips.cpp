@@ -29,6 +29,7 @@ constexpr TestRate k30{'e', 30, false, 30, 1};
 constexpr TestRate k50{'f', 50, false, 50, 1};
 constexpr TestRate k5994ndf{0, 60, false, 60000, 1001};
 constexpr TestRate k60{'h', 60, false, 60, 1};
+constexpr TestRate k15{0, 15, false, 15, 1};
 // A sound roll's samples, as if they were frames.
 constexpr TestRate k8000{0, 8000, false, 8000, 1};
 
@@ -140,6 +141,8 @@ std::vector<CameraRun> camera_runs() {
   // Fragmented: 37 frames in four fragments after an empty movie box.
   const CameraClip fragmp4{"fragmented.mp4", k25, "02:00:00:00", 37};
   const CameraClip fragmov{"fragmented.mov", k25, "02:00:00:00", 37};
+  // At a rate no camcorder records at: ExifTool's length, 0.933 s, with a line that says so.
+  const CameraClip odd{"odd_rate_15.MTS", k15, "03:01:01:01", 14, "", 0, false, true};
   const std::string avchd_one =
       "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
   const std::string sony_one =
@@ -195,10 +198,13 @@ std::vector<CameraRun> camera_runs() {
        "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
        "tracks start.\n"},
       {k25,
-       {avchd25b, fragmov, fragmp4, trimmed25},
+       {avchd25b, fragmov, fragmp4, odd, trimmed25},
+       "Kestrune could not count the frames of \"odd_rate_15.MTS\" in the file itself (its "
+       "pictures' times give no frame rate a camera records at), so its event takes ExifTool's "
+       "length, which can be a frame or two off: check its out point.\n"
        "3 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n" +
-           avchd_one},
+       "tracks start.\n"
+       "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
       {k2398,
        {avchd2398, avchd2398b},
        "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
