@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "clip_bytes.h"
+#include "clip_file.h"
 #include "clip_timing.h"
 
 // The picture's frames, counted in the clip's file itself where ExifTool's length is not the

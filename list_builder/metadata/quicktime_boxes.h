@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "clip_bytes.h"
+#include "clip_file.h"
 
 // The bounded walk of a QuickTime or MP4 file's boxes that its readers share: each box is its
 // size and type, its size checked against what holds it before anything inside it is read, and

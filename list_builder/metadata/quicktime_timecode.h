@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "clip_bytes.h"
+#include "clip_file.h"
 
 // The start of a QuickTime or MP4 file's timecode track: the frame number of the first frame
 // the movie shows and how long a frame of the track lasts. ExifTool says such a track is there

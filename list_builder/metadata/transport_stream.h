@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "clip_bytes.h"
+#include "clip_file.h"
 #include "clip_timing.h"
 
 // The frames of an MPEG transport stream's picture (an AVCHD camcorder's .MTS, a .M2TS), as a

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "clip_bytes.h"
+#include "clip_file.h"
 
 std::expected<void, std::string> with_clip_bytes(const std::filesystem::path& file,
                                                  const std::function<void(const ClipBytes&)>& use) {

@@ -5,7 +5,7 @@
 
 #include "folder_link.h"
 #include "long_path.h"
-#include "clip_bytes.h"
+#include "clip_file.h"
 #include "windows_text.h"
 
 namespace {
