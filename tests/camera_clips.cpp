@@ -127,8 +127,8 @@ std::vector<CameraRun> camera_runs() {
   const CameraClip avchd25{"avchd_25.MTS", k25, "14:23:45:12", 25, "", 0, true, true};
   const CameraClip avchd2997{"avchd_2997df.MTS", k2997, "01:29:21;27", 30};
   const CameraClip avchd2398{"avchd_2398.MTS", k2398, "10:20:30:10", 37, "", 0, true, true};
-  const CameraClip avchd2398b{"avchd_2398_bframes.MTS", k2398, "10:20:30:10", 40, "", 0, true,
-                              true};
+  const CameraClip avchd2398b{
+      "avchd_2398_bframes.MTS", k2398, "10:20:30:10", 40, "", 0, true, true};
   const CameraClip avchd25b{"avchd_25_bframes.MTS", k25, "14:23:45:12", 40, "", 0, true, true};
   const CameraClip avchd2997b{"avchd_2997df_bframes.MTS", k2997, "01:29:21;27", 40};
   // Cut by stream copy from clips that start at 01:00:00:00, each running to its source's end:
@@ -230,8 +230,7 @@ std::vector<CameraRun> rate_runs(const TestRate& list_rate) {
   // Ten minutes at 23.976, and 2 s of picture with 3.5 s of sound, in name order before the
   // XMP-stamped clips.
   CameraRun own{list_rate, {}, ""}, xmp{list_rate, {}, ""};
-  xmp.clips.push_back(
-      {"long_2398.mov", k2398, "10:00:00:00", 14386});
+  xmp.clips.push_back({"long_2398.mov", k2398, "10:00:00:00", 14386});
   xmp.clips.push_back({"long_sound.mov", k25, "10:00:00:00", 50});
   std::vector<CameraClip> tracks;
   int mxf = 0;

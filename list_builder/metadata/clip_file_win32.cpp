@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include "clip_file.h"
 #include "folder_link.h"
 #include "long_path.h"
-#include "clip_file.h"
 #include "windows_text.h"
 
 namespace {

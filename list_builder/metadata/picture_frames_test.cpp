@@ -18,7 +18,8 @@ namespace {
 std::expected<PictureFrames, std::string> frames_of(const std::string& name) {
   std::expected<PictureFrames, std::string> frames = std::unexpected(std::string("not opened"));
   auto opened = with_clip_bytes(fixture_folder(name) / name, [&](const ClipBytes& clip) {
-    frames = name.ends_with(".MTS") ? transport_stream_frames(clip) : quicktime_picture_frames(clip);
+    frames =
+        name.ends_with(".MTS") ? transport_stream_frames(clip) : quicktime_picture_frames(clip);
   });
   EXPECT_TRUE(opened);
   return frames;
@@ -98,23 +99,24 @@ std::string movie_bytes(const TestMovie& m) {
     elst += big_endian_bytes(duration, 4) + big_endian_bytes(static_cast<std::uint32_t>(media), 4) +
             big_endian_bytes(0x10000, 4);
   std::string ctts = big_endian_bytes(m.offsets.size(), 4);
-  for (std::uint32_t offset : m.offsets) ctts += big_endian_bytes(1, 4) + big_endian_bytes(offset, 4);
+  for (std::uint32_t offset : m.offsets)
+    ctts += big_endian_bytes(1, 4) + big_endian_bytes(offset, 4);
   const std::string stbl =
-      full_box("stts", big_endian_bytes(1, 4) + big_endian_bytes(m.samples, 4) +
-                           big_endian_bytes(1, 4)) +
+      full_box("stts",
+               big_endian_bytes(1, 4) + big_endian_bytes(m.samples, 4) + big_endian_bytes(1, 4)) +
       (m.offsets.empty() ? "" : full_box("ctts", ctts));
   const std::string mdia =
       full_box("mdhd", big_endian_bytes(0, 8) + big_endian_bytes(25, 4) + big_endian_bytes(0, 8)) +
       full_box("hdlr", big_endian_bytes(0, 4) + "vide" + big_endian_bytes(0, 12)) +
       box_bytes("minf", box_bytes("stbl", stbl));
-  const std::string trak = box_bytes(
-      "trak", full_box("tkhd", big_endian_bytes(0, 8) + big_endian_bytes(1, 4)) +
-                  (m.edits.empty() ? "" : box_bytes("edts", full_box("elst", elst))) +
-                  box_bytes("mdia", mdia));
-  return box_bytes("moov", full_box("mvhd", big_endian_bytes(0, 8) +
-                                                big_endian_bytes(m.movie_scale, 4) +
-                                                big_endian_bytes(0, 4)) +
-                               trak);
+  const std::string trak =
+      box_bytes("trak", full_box("tkhd", big_endian_bytes(0, 8) + big_endian_bytes(1, 4)) +
+                            (m.edits.empty() ? "" : box_bytes("edts", full_box("elst", elst))) +
+                            box_bytes("mdia", mdia));
+  return box_bytes("moov",
+                   full_box("mvhd", big_endian_bytes(0, 8) + big_endian_bytes(m.movie_scale, 4) +
+                                        big_endian_bytes(0, 4)) +
+                       trak);
 }
 
 TEST(PictureFrames, CountsTheFramesWhoseTimesLieInsideTheEdits) {

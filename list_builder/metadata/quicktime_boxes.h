@@ -27,7 +27,7 @@ struct Range {
 
 struct Box {
   std::uint32_t type;
-  Range body;  // after the header
+  Range body;               // after the header
   std::uint64_t start = 0;  // where its header begins
 };
 

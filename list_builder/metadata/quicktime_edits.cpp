@@ -103,22 +103,27 @@ std::expected<ShownPicture, std::string> shown_picture(Walker& w, const Movie& m
   std::vector<Window> windows;
   for (const Edit& edit : *edits)
     if (edit.media_time >= 0)
-      windows.push_back({&edit, edit.media_time,
-                         edit.media_time + nearest(Wide{edit.duration} * video.media_scale,
-                                                   movie.scale),
-                         0, std::nullopt});
+      windows.push_back(
+          {&edit, edit.media_time,
+           edit.media_time + nearest(Wide{edit.duration} * video.media_scale, movie.scale), 0,
+           std::nullopt});
   ShownPicture shown;
   shown.media_scale = video.media_scale;
-  Status read = each_sample_run(w, movie, video, [&](const SampleRun& run) -> std::expected<bool, std::string> {
-    if (shown.sample_duration == 0 && run.count > 0) shown.sample_duration = run.duration;
-    if (edits->empty()) shown.frames += static_cast<std::int64_t>(run.count);
-    for (Window& window : windows) {
-      count_in(run, window);
-      if (window.frames > kMaxFrames) return std::unexpected("it holds more frames than any clip");
-    }
-    if (shown.frames > kMaxFrames) return std::unexpected("it holds more frames than any clip");
-    return true;
-  });
+  Status read = each_sample_run(w, movie, video,
+                                [&](const SampleRun& run) -> std::expected<bool, std::string> {
+                                  if (shown.sample_duration == 0 && run.count > 0)
+                                    shown.sample_duration = run.duration;
+                                  if (edits->empty())
+                                    shown.frames += static_cast<std::int64_t>(run.count);
+                                  for (Window& window : windows) {
+                                    count_in(run, window);
+                                    if (window.frames > kMaxFrames)
+                                      return std::unexpected("it holds more frames than any clip");
+                                  }
+                                  if (shown.frames > kMaxFrames)
+                                    return std::unexpected("it holds more frames than any clip");
+                                  return true;
+                                });
   if (!read) return std::unexpected(read.error());
   bool first = true;
   for (const Window& window : windows) {
@@ -131,12 +136,9 @@ std::expected<ShownPicture, std::string> shown_picture(Walker& w, const Movie& m
   return shown;
 }
 
-std::expected<std::int64_t, std::string> timecode_frames_at(Walker& w, const Movie& movie,
-                                                            const Track& timecode,
-                                                            std::uint32_t video_scale,
-                                                            MovieTime when,
-                                                            std::uint32_t frame_scale,
-                                                            std::uint32_t frame_duration) {
+std::expected<std::int64_t, std::string> timecode_frames_at(
+    Walker& w, const Movie& movie, const Track& timecode, std::uint32_t video_scale, MovieTime when,
+    std::uint32_t frame_scale, std::uint32_t frame_duration) {
   if (when.movie < 0 || when.movie >= kMaxUnits || when.media < 0 || when.media >= kMaxUnits)
     return std::unexpected("its edit list is damaged");
   const Wide movie_scale = movie.scale, track_scale = timecode.media_scale;
@@ -160,9 +162,8 @@ std::expected<std::int64_t, std::string> timecode_frames_at(Walker& w, const Mov
     if (inside) break;
     found = true;
   }
-  const Wide media =
-      nearest(Wide{shows.media_time} * scale + (at - Wide{shows.start} * video_scale) * track_scale,
-              scale);
+  const Wide media = nearest(
+      Wide{shows.media_time} * scale + (at - Wide{shows.start} * video_scale) * track_scale, scale);
   return static_cast<std::int64_t>(
       nearest(media * frame_scale, Wide{track_scale} * frame_duration));
 }

@@ -32,9 +32,6 @@ std::expected<ShownPicture, std::string> shown_picture(Walker& w, const Movie& m
 // The frames of a timecode track, `frame_scale` units a second and `frame_duration` units a
 // frame, from its first sample to the frame it shows at `when` (a moment in the media units of
 // `video`): negative where the picture starts before the timecode.
-std::expected<std::int64_t, std::string> timecode_frames_at(Walker& w, const Movie& movie,
-                                                            const Track& timecode,
-                                                            std::uint32_t video_scale,
-                                                            MovieTime when,
-                                                            std::uint32_t frame_scale,
-                                                            std::uint32_t frame_duration);
+std::expected<std::int64_t, std::string> timecode_frames_at(
+    Walker& w, const Movie& movie, const Track& timecode, std::uint32_t video_scale, MovieTime when,
+    std::uint32_t frame_scale, std::uint32_t frame_duration);

@@ -23,8 +23,7 @@ struct Track {
   std::uint32_t media_scale = 0;             // its media's units a second ('mdhd')
   // Its edit list, sample descriptions, decode times, composition offsets, sample sizes,
   // chunks and their offsets, where it has them.
-  std::optional<Range> edits, descriptions, times, composition, sizes, sample_chunks,
-      chunk_offsets;
+  std::optional<Range> edits, descriptions, times, composition, sizes, sample_chunks, chunk_offsets;
   bool offsets_64 = false;
   TrackDefaults defaults;
 };

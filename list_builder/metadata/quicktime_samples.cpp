@@ -79,8 +79,8 @@ struct Fragment {
 };
 
 // Reads a track fragment's header: its track and the defaults it sets; false for another track.
-std::expected<bool, std::string> read_fragment_header(Walker& w, const Box& tfhd, const Track& track,
-                                                      Fragment& f) {
+std::expected<bool, std::string> read_fragment_header(Walker& w, const Box& tfhd,
+                                                      const Track& track, Fragment& f) {
   auto head = read_in<8>(w, tfhd.body, tfhd.body.begin);
   if (!head) return std::unexpected(head.error());
   const auto flags = static_cast<std::uint32_t>(big_endian(std::span(*head).first(4)) & 0xffffff);
@@ -92,9 +92,9 @@ std::expected<bool, std::string> read_fragment_header(Walker& w, const Box& tfhd
     f.base = f.data = big_endian(*base);
     at += 8;
   }
-  for (auto [flag, field] : {std::pair{0x2u, &TrackDefaults::description},
-                             std::pair{0x8u, &TrackDefaults::duration},
-                             std::pair{0x10u, &TrackDefaults::size}}) {
+  for (auto [flag, field] :
+       {std::pair{0x2u, &TrackDefaults::description}, std::pair{0x8u, &TrackDefaults::duration},
+        std::pair{0x10u, &TrackDefaults::size}}) {
     if (!(flags & flag)) continue;
     auto value = word_at(w, tfhd.body, at);
     if (!value) return std::unexpected(value.error());
@@ -116,8 +116,8 @@ Going fragment_run(Walker& w, const Box& trun, Fragment& f, std::int64_t& decode
   if (flags & 0x1) {
     auto offset = word_at(w, trun.body, at);
     if (!offset) return std::unexpected(offset.error());
-    f.data = f.base + static_cast<std::uint64_t>(static_cast<std::int64_t>(
-                          static_cast<std::int32_t>(*offset)));
+    f.data = f.base + static_cast<std::uint64_t>(
+                          static_cast<std::int64_t>(static_cast<std::int32_t>(*offset)));
     at += 4;
   }
   if (flags & 0x4) at += 4;
@@ -264,11 +264,12 @@ std::expected<FirstSample, std::string> first_sample(Walker& w, const Movie& mov
     return std::unexpected("its timecode track has no sample tables");
   }
   std::optional<FirstSample> first;
-  Status read = each_sample_run(w, movie, track, [&](const SampleRun& run) -> std::expected<bool, std::string> {
-    if (run.count == 0) return true;
-    first = FirstSample{run.data, run.description};
-    return false;
-  });
+  Status read = each_sample_run(w, movie, track,
+                                [&](const SampleRun& run) -> std::expected<bool, std::string> {
+                                  if (run.count == 0) return true;
+                                  first = FirstSample{run.data, run.description};
+                                  return false;
+                                });
   if (!read) return std::unexpected(read.error());
   if (!first) return std::unexpected("its timecode track has no samples");
   return *first;

@@ -89,9 +89,8 @@ std::expected<TrackStart, std::string> timecode_track_start(const ClipBytes& cli
 std::expected<TrackStart, std::string> read_timecode_track_start(
     const std::filesystem::path& file) {
   std::expected<TrackStart, std::string> start = std::unexpected(std::string());
-  auto opened = with_clip_bytes(file, [&](const ClipBytes& clip) {
-    start = timecode_track_start(clip);
-  });
+  auto opened =
+      with_clip_bytes(file, [&](const ClipBytes& clip) { start = timecode_track_start(clip); });
   if (!opened) return std::unexpected(opened.error());
   return start;
 }

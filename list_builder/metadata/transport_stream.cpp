@@ -20,8 +20,8 @@ constexpr std::int64_t kClock = 90000;
 constexpr std::int64_t kWrap = std::int64_t{1} << 33;
 
 // The frame rates of camcorders' transport streams.
-constexpr TrueRate kRates[] = {{24000, 1001}, {24, 1},   {25, 1},         {30000, 1001},
-                               {30, 1},       {50, 1},   {60000, 1001},   {60, 1}};
+constexpr TrueRate kRates[] = {{24000, 1001}, {24, 1}, {25, 1},       {30000, 1001},
+                               {30, 1},       {50, 1}, {60000, 1001}, {60, 1}};
 
 // Where the packets lie: a BDAV stream's (AVCHD, Blu-ray) carry 4 bytes before each.
 struct Layout {

@@ -166,7 +166,8 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
 std::int64_t frames_at_rate(std::int64_t frames, TrueRate from, const FrameRate& rate) {
   if (nominal_fps(from) == rate.fps) return frames;
   __extension__ typedef __int128 Wide;
-  const Wide numerator = Wide{frames} * from.den * rate.num, denominator = Wide{from.num} * rate.den;
+  const Wide numerator = Wide{frames} * from.den * rate.num,
+             denominator = Wide{from.num} * rate.den;
   return static_cast<std::int64_t>((2 * numerator + denominator) / (2 * denominator));
 }
 
@@ -200,7 +201,8 @@ bool wants_track_start(const ClipTags& tags, const FrameRate& rate) {
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
                       std::int64_t clip_num) {
   ClipTiming timing;
-  if (tags.picture_frames && !*tags.picture_frames) timing.length_problem = tags.picture_frames->error();
+  if (tags.picture_frames && !*tags.picture_frames)
+    timing.length_problem = tags.picture_frames->error();
   auto frames = length_frames(tags, rate);
   if (!frames) {
     timing.issue = ClipIssue::no_length;
