@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "quicktime_edits.h"
+#include "quicktime_samples.h"
 #include "transport_stream.h"
 
 namespace {
@@ -14,11 +15,19 @@ TrueRate rate_of(std::uint32_t scale, std::uint32_t duration) {
   return {scale / common, duration / common};
 }
 
-// The frames of the fragments' length that the movie gives, at the rate its video track's
-// fragments default to.
-std::optional<PictureFrames> fragments_length(const Movie& movie, const Track& video) {
-  const TrueRate rate = rate_of(video.media_scale, video.defaults.duration);
-  if (!movie.fragment_duration || movie.scale == 0 || rate.num == 0) return std::nullopt;
+// The frames of the fragments' length that the movie gives, at the duration that the video
+// track's fragments default to, or else that of its first samples.
+std::optional<PictureFrames> fragments_length(Walker& w, const Movie& movie, const Track& video) {
+  if (!movie.fragment_duration || movie.scale == 0) return std::nullopt;
+  std::uint32_t duration = video.defaults.duration;
+  if (duration == 0)
+    (void)each_sample_run(w, movie, video,
+                          [&](const SampleRun& run) -> std::expected<bool, std::string> {
+                            duration = run.duration;
+                            return run.count == 0;
+                          });
+  const TrueRate rate = rate_of(video.media_scale, duration);
+  if (rate.num == 0) return std::nullopt;
   __extension__ typedef unsigned __int128 Wide;
   const Wide numerator = Wide{*movie.fragment_duration} * static_cast<std::uint64_t>(rate.num);
   const Wide denominator = Wide{movie.scale} * static_cast<std::uint64_t>(rate.den);
@@ -37,7 +46,7 @@ std::expected<PictureFrames, std::string> quicktime_picture_frames(const ClipByt
   if (video == nullptr) return std::unexpected("it has no video track");
   auto shown = shown_picture(w, *movie, *video);
   if (!shown) {
-    if (auto length = fragments_length(*movie, *video)) return *length;
+    if (auto length = fragments_length(w, *movie, *video)) return *length;
     return std::unexpected(shown.error());
   }
   return PictureFrames{shown->frames, rate_of(shown->media_scale, shown->sample_duration)};

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "box_bytes.h"
 #include "camera_clips.h"
+#include "memory_clip.h"
+#include "read_file.h"
 #include "transport_stream.h"
 
 namespace fs = std::filesystem;
@@ -65,18 +63,7 @@ TEST(PictureFrames, CountsTheFramesEachFixtureShows) {
 namespace {
 
 std::expected<PictureFrames, std::string> frames_in(const std::string& bytes) {
-  ClipBytes clip{bytes.size(), [&](std::uint64_t offset, std::span<std::uint8_t> into) {
-                   EXPECT_LE(offset + into.size(), bytes.size()) << "a read past the end";
-                   if (offset + into.size() > bytes.size()) return false;
-                   std::memcpy(into.data(), bytes.data() + offset, into.size());
-                   return true;
-                 }};
-  return quicktime_picture_frames(clip);
-}
-
-std::string read_all(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return quicktime_picture_frames(memory_clip(bytes));
 }
 
 // A movie of one video track built box by box: samples one unit long at 25 units a second,
@@ -88,6 +75,13 @@ struct TestMovie {
   std::vector<std::uint32_t> offsets = {};
   std::vector<std::pair<std::uint32_t, std::int32_t>> edits = {};
 };
+
+// The 32-bit size of the box at `at`.
+std::uint64_t big_endian_size(const std::string& bytes, std::size_t at) {
+  std::uint64_t n = 0;
+  for (std::size_t i = at; i < at + 4; ++i) n = n << 8 | static_cast<std::uint8_t>(bytes[i]);
+  return n;
+}
 
 std::string full_box(const std::string& type, const std::string& body) {
   return box_bytes(type, big_endian_bytes(0, 4) + body);
@@ -151,7 +145,7 @@ TEST(PictureFrames, CountsTheFramesWhoseTimesLieInsideTheEdits) {
 // A fragmented recording cut off anywhere counts the frames whose bytes are in the file, never
 // more, and more the more of it there is.
 TEST(PictureFrames, EveryCutOfAFragmentedClipCountsWhatItHolds) {
-  const std::string whole = read_all(quicktime_folder() / "fragmented.mp4");
+  const std::string whole = read_file(quicktime_folder() / "fragmented.mp4");
   const std::size_t movie_end = whole.find("moof") - 4;
   std::int64_t before = 0;
   for (std::size_t size = movie_end; size <= whole.size(); ++size) {
@@ -162,6 +156,26 @@ TEST(PictureFrames, EveryCutOfAFragmentedClipCountsWhatItHolds) {
     before = frames->frames;
   }
   EXPECT_EQ(before, 37);
+}
+
+// Where a fragment cannot be read, the fragments' length that the movie gives ('mehd'): 1.48 s,
+// 37 frames at the 25 a second of the first fragment's samples.
+TEST(PictureFrames, TakesTheFragmentsLengthWhereAFragmentIsDamaged) {
+  std::string clip = read_file(quicktime_folder() / "fragmented.mp4");
+  const std::size_t extends = clip.find("mvex") - 4, movie = clip.find("moov") - 4;
+  for (std::size_t box : {movie, extends})
+    clip.replace(box, 4, big_endian_bytes(big_endian_size(clip, box) + 16, 4));
+  clip.insert(extends + 8, full_box("mehd", big_endian_bytes(1480, 4)));
+  // The last fragment's run names more samples than it holds.
+  clip.replace(clip.rfind("trun") + 8, 4, big_endian_bytes(0x7fffffff, 4));
+  auto frames = frames_in(clip);
+  ASSERT_TRUE(frames) << frames.error();
+  EXPECT_EQ(frames->frames, 37);
+  EXPECT_EQ(frames->rate.num, 25);
+  clip.replace(clip.find("mehd"), 4, "free");
+  frames = frames_in(clip);
+  ASSERT_FALSE(frames);
+  EXPECT_EQ(frames.error(), "its fragments' sample tables are damaged");
 }
 
 TEST(PictureFrames, SaysWhyAMovieGivesNoCount) {
