@@ -106,6 +106,11 @@ std::vector<std::string> reading_notices(const ClipTiming& timing, const std::st
                     timing.sound_problem +
                     "), so its length is the Duration that ExifTool gives, which may run past "
                     "the end of the sound.");
+  if (!timing.length_problem.empty())
+    lines.push_back("Kestrune could not count the frames of " + in_quotes(name) +
+                    " in the file itself (" + timing.length_problem +
+                    "), so its event takes ExifTool's length, which can be a frame or two off: "
+                    "check its out point.");
   if (timing.skipped_label)
     lines.push_back(in_quotes(name) + " starts at " +
                     label_text(timing.skipped_label->label, true) +

@@ -20,8 +20,9 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
                         std::string_view handles);
 
 // What the user is told about how a listed clip was read where the file left a choice: a sound
-// roll whose samples could not be counted, a start label that drop frame skips, a timecode
-// track whose frames-a-second byte disagrees with its rate. Nothing for a clip read as it is.
+// roll whose samples, or a picture whose frames, could not be counted, a start label that drop
+// frame skips, a timecode track whose frames-a-second byte disagrees with its rate. Nothing for a
+// clip read as it is.
 std::vector<std::string> reading_notices(const ClipTiming& timing, const std::string& name);
 
 // What the walk did, for the lines after it.

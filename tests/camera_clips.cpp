@@ -30,6 +30,7 @@ constexpr TestRate k30{'e', 30, false, 30, 1};
 constexpr TestRate k50{'f', 50, false, 50, 1};
 constexpr TestRate k5994ndf{0, 60, false, 60000, 1001};
 constexpr TestRate k60{'h', 60, false, 60, 1};
+constexpr TestRate k15{0, 15, false, 15, 1};
 // A sound roll's samples, as if they were frames.
 constexpr TestRate k8000{0, 8000, false, 8000, 1};
 constexpr TestRate k192000{0, 192000, false, 192000, 1};
@@ -83,9 +84,14 @@ std::int64_t at_rate(std::int64_t frames, const TestRate& from, const TestRate& 
 }
 
 std::string text(const Fields& l, const TestRate& rate) {
-  char out[16];
+  char out[64];
   std::snprintf(out, sizeof out, "%02d:%02d:%02d%c%02d", l.h, l.m, l.s, rate.drop ? ';' : ':', l.f);
   return out;
+}
+
+// The label `n` frames after `label`, counted one frame at a time.
+std::string later(const std::string& label, const TestRate& rate, std::int64_t n) {
+  return text(advance(parse(label), rate, n), rate);
 }
 
 }  // namespace
@@ -121,10 +127,29 @@ std::vector<CameraRun> camera_runs() {
   const CameraClip both{"track_and_xml.mp4", k25, "02:00:00:00", 25};
   const CameraClip sidecar{"C0005.MP4", k2398, "10:00:00:00", 24, "", 0,
                            true,        false, "C0005M01.XML"};
-  // AVCHD: ExifTool measures the stream one frame short and gives no frame rate; a label
-  // without drop frame is read at the list's rate.
-  const CameraClip avchd25{"avchd_25.MTS", k25, "14:23:45:12", 24, "", 0, false, true};
-  const CameraClip avchd2997{"avchd_2997df.MTS", k2997, "01:29:21;27", 28, "", 0, false};
+  // AVCHD, each length ffprobe's frame count (ExifTool measures each stream a frame or two
+  // short); a label without drop frame is read at the list's rate.
+  const CameraClip avchd25{"avchd_25.MTS", k25, "14:23:45:12", 25, "", 0, true, true};
+  const CameraClip avchd2997{"avchd_2997df.MTS", k2997, "01:29:21;27", 30};
+  const CameraClip avchd2398{"avchd_2398.MTS", k2398, "10:20:30:10", 37, "", 0, true, true};
+  const CameraClip avchd2398b{
+      "avchd_2398_bframes.MTS", k2398, "10:20:30:10", 40, "", 0, true, true};
+  const CameraClip avchd25b{"avchd_25_bframes.MTS", k25, "14:23:45:12", 40, "", 0, true, true};
+  const CameraClip avchd2997b{"avchd_2997df_bframes.MTS", k2997, "01:29:21;27", 40};
+  // Cut by stream copy from clips that start at 01:00:00:00, each running to its source's end:
+  // the first frame shown is the source's frames less those ffprobe counts in the cut (30 - 15,
+  // 25 - 12).
+  const CameraClip trimmed30{"trimmed_30.mov", k30, later("01:00:00:00", k30, 30 - 15), 15};
+  const CameraClip trimmed25{"trimmed_25.mov", k25, later("01:00:00:00", k25, 25 - 12), 12};
+  // 90 frames after an empty edit of a second, beside a timecode track from 01:00:00:00.
+  const CameraClip delayed{"empty_edit.mov", k30, later("01:00:00:00", k30, 30), 90};
+  // Fragmented: 37 frames in four fragments after an empty movie box.
+  const CameraClip fragmp4{"fragmented.mp4", k25, "02:00:00:00", 37};
+  const CameraClip fragmov{"fragmented.mov", k25, "02:00:00:00", 37};
+  // At a rate no camcorder records at: ExifTool's length, 0.933 s, with a line that says so.
+  const CameraClip odd{"odd_rate_15.MTS", k15, "03:01:01:01", 14, "", 0, false, true};
+  const std::string avchd_one =
+      "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
   const std::string sony_one =
       "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n";
   const std::string sony_two =
@@ -173,6 +198,22 @@ std::vector<CameraRun> camera_runs() {
       {k2398, {sidecar}, "Left out 1 file that is no clip: 1 .XML.\n" + sony_one},
       // At another nominal rate, the same moment.
       {k25, {sony2997}, sony_one},
+      {k30,
+       {delayed, trimmed30},
+       "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
+       "tracks start.\n"},
+      {k25,
+       {avchd25b, fragmov, fragmp4, odd, trimmed25},
+       "Kestrune could not count the frames of \"odd_rate_15.MTS\" in the file itself (its "
+       "pictures' times give no frame rate a camera records at), so its event takes ExifTool's "
+       "length, which can be a frame or two off: check its out point.\n"
+       "3 clips had no XMP start timecode, so their events start where their QuickTime timecode "
+       "tracks start.\n"
+       "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
+      {k2398,
+       {avchd2398, avchd2398b},
+       "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
+      {k2997, {avchd2997b}, avchd_one},
   };
 }
 
@@ -194,8 +235,7 @@ std::vector<CameraRun> rate_runs(const TestRate& list_rate) {
   // Ten minutes at 23.976, and 2 s of picture with 3.5 s of sound, in name order before the
   // XMP-stamped clips.
   CameraRun own{list_rate, {}, ""}, xmp{list_rate, {}, ""};
-  xmp.clips.push_back(
-      {"long_2398.mov", k2398, "10:00:00:00", 14386, "", 0, true, false, "", 600017});
+  xmp.clips.push_back({"long_2398.mov", k2398, "10:00:00:00", 14386});
   xmp.clips.push_back({"long_sound.mov", k25, "10:00:00:00", 50});
   std::vector<CameraClip> tracks;
   int mxf = 0;
@@ -239,7 +279,7 @@ std::vector<CameraRun> sound_and_label_runs() {
   // frames short of the 30 that ffprobe counts.
   const CameraClip xmp{"xmp_skipped.mov", k2997, "01:01:00;02", 30};
   const CameraClip sony{"sony_skipped.mp4", k2997, "01:01:00;02", 30};
-  const CameraClip avchd{"avchd_skipped.MTS", k2997, "01:01:00;02", 28, "", 0, false};
+  const CameraClip avchd{"avchd_skipped.MTS", k2997, "01:01:00;02", 30};
   // 29.97 by its time scale and frame duration, its frames-a-second byte 29: frame 2,100,244,
   // which ffprobe shows as 19:26:48:04.
   const CameraClip byte29{"tc_byte29.mp4", k2997ndf, "19:26:48:04", 30};
@@ -290,12 +330,10 @@ std::string expected_times(const CameraClip& clip, std::int64_t frames, const Te
     start = frames_since_midnight(parse(clip.label), clip_rate);
     if (!alike) start = at_rate(start, clip_rate, rate);
   }
-  const TestRate milliseconds{0, 1000, false, 1000, 1};
   // Of a sound roll, the frames its samples fill whole.
   std::int64_t length = clip.sound_rate ? frames * rate.num / (clip.sound_rate * rate.den)
                         : alike && clip.picture_rate ? frames
-                        : clip.milliseconds ? at_rate(clip.milliseconds, milliseconds, rate)
-                                            : at_rate(frames, clip.rate, rate);
+                                                     : at_rate(frames, clip.rate, rate);
   Fields record{clip_num % 24, 0, 0, 0};
   return text(advance({}, rate, start + handles), rate) + " " +
          text(advance({}, rate, start + length - handles), rate) + " " + text(record, rate) + " " +

@@ -32,17 +32,14 @@ struct CameraClip {
   // A sound roll's samples a second: `frames` are its samples, of which the event holds the
   // frames they fill whole; `rate` is the counting of its start.
   std::int64_t sound_rate = 0;
-  // Whether ExifTool gives the picture's frame rate, so that the length is counted in the
-  // picture's own frames where the list's rate counts alike; a sound file and an AVCHD stream
-  // give none.
+  // Whether the picture's frame rate is known (from ExifTool or the file), so that the length
+  // is counted in the picture's own frames where the list's rate counts alike; a sound file
+  // gives none.
   bool picture_rate = true;
   // A label that names no rate of its own (AVCHD without drop frame), read at the list's rate.
   bool label_at_list_rate = false;
   // A file that stands beside the clip in its folder (a Sony clip's XML), copied with it.
   std::string beside = "";
-  // The length as ExifTool prints it, in milliseconds, where that is rounded off the frames'
-  // length; a list at a rate that counts otherwise takes it from there.
-  std::int64_t milliseconds = 0;
 };
 
 // A run over a folder of camera clips and, first in it, one XMP-stamped clip, at a rate: what

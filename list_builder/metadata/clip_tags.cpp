@@ -162,6 +162,10 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
     if (line.tag == "Duration" && mxf_chain(line).empty()) tags.duration = line.value;
     if (line.tag == "VideoFrameRate" && !tags.video_rate) tags.video_rate = line.value;
     if (is_timecode_track(line)) tags.timecode_track = true;
+    if (in_group(line, "QuickTime", "HandlerType") && line.value == "vide")
+      tags.quicktime_video = true;
+    // ExifTool's type of an MPEG transport stream, as AVCHD's .MTS files are.
+    if (line.tag == "MIMEType" && line.value == "video/m2ts") tags.transport_stream = true;
     if (in_group(line, "RIFF", "TimeReference") && !tags.time_reference)
       tags.time_reference = line.value;
     if (in_group(line, "RIFF", "SampleRate") && !tags.sample_rate) tags.sample_rate = line.value;

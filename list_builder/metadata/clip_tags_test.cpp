@@ -58,6 +58,11 @@ TEST(ClipTags, TakesTheFilePackagesStartTimecodeWhereverItStands) {
   }
 }
 
+TEST(ClipTags, TellsATransportStream) {
+  EXPECT_TRUE(clip_tags({{{"File"}, "MIMEType", "video/m2ts"}}).transport_stream);
+  EXPECT_FALSE(clip_tags({{{"File"}, "MIMEType", "video/mp2t"}}).transport_stream);
+}
+
 TEST(ClipTags, TellsATimecodeTrackAndABroadcastWavStart) {
   const std::vector<std::string> track = {"QuickTime", "MOV-Movie-Track-Media-Handler"};
   struct Case {
@@ -65,6 +70,7 @@ TEST(ClipTags, TellsATimecodeTrackAndABroadcastWavStart) {
     std::vector<TagLine> reply;
     bool timecode_track;
     std::optional<std::string> time_reference, sample_rate;
+    bool video = false;  // a QuickTime video track, whose frames are counted in the file
   } cases[] = {
       {"a timecode track among others",
        {{track, "HandlerType", "vide"},
@@ -72,8 +78,14 @@ TEST(ClipTags, TellsATimecodeTrackAndABroadcastWavStart) {
         {track, "HandlerType", "url"}},
        true,
        std::nullopt,
-       std::nullopt},
-      {"no timecode track", {{track, "HandlerType", "vide"}}, false, std::nullopt, std::nullopt},
+       std::nullopt,
+       true},
+      {"no timecode track",
+       {{track, "HandlerType", "vide"}},
+       false,
+       std::nullopt,
+       std::nullopt,
+       true},
       {"another format's handler",
        {{{"MXF"}, "HandlerType", "tmcd"}},
        false,
@@ -94,7 +106,9 @@ TEST(ClipTags, TellsATimecodeTrackAndABroadcastWavStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClipTags tags = clip_tags(c.reply);
+    EXPECT_FALSE(tags.transport_stream);
     EXPECT_EQ(tags.timecode_track, c.timecode_track);
+    EXPECT_EQ(tags.quicktime_video, c.video);
     EXPECT_EQ(tags.time_reference, c.time_reference);
     EXPECT_EQ(tags.sample_rate, c.sample_rate);
   }

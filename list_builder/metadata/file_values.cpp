@@ -4,6 +4,7 @@
 
 #include "ascii_case.h"
 #include "path_text.h"
+#include "picture_frames.h"
 #include "quicktime_timecode.h"
 #include "wave_samples.h"
 
@@ -38,6 +39,7 @@ void add_sound_length(ClipTags& tags, const std::filesystem::path& file) {
 }  // namespace
 
 void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate) {
+  count_picture_frames(file, tags);
   if (wants_track_start(tags, rate)) tags.track_start = track_timecode(file);
   if (tags.wave_sound || wave_extension(file)) add_sound_length(tags, file);
 }

@@ -36,7 +36,8 @@ std::uint32_t frame_of(int h, int m, int s, int f, int fps, int dropped = 0) {
 TEST(QuicktimeTimecode, ReadsTheStartOfEachFixturesTrack) {
   struct Case {
     const char* file;
-    std::uint32_t frame_number, fps;
+    std::int64_t frame_number;
+    std::uint32_t fps;
     bool drop;
     std::uint64_t num, den;  // real frames a second: time scale / frame duration
   } cases[] = {
@@ -45,6 +46,15 @@ TEST(QuicktimeTimecode, ReadsTheStartOfEachFixturesTrack) {
       {"tc_2398.mov", frame_of(14, 23, 5, 10, 24), 24, false, 24000, 1001},
       {"tc_2997df.mp4", frame_of(13, 1, 0, 2, 30, 2), 30, true, 30000, 1001},
       {"tc_5994df.mov", frame_of(23, 9, 0, 4, 60, 4), 60, true, 60000, 1001},
+      // Cut from 01:00:00:00 at 0.5 s: the first frame shown is the source's 15th at 30 and,
+      // at 25, its 13th (the 12th starts before the cut).
+      {"trimmed_30.mov", frame_of(1, 0, 0, 15, 30), 30, false, 30, 1},
+      {"trimmed_25.mov", frame_of(1, 0, 0, 13, 25), 25, false, 25, 1},
+      // The picture starts a second into the timecode track.
+      {"empty_edit.mov", frame_of(1, 0, 1, 0, 30), 30, false, 30, 1},
+      // The timecode sample lies in the first fragment.
+      {"fragmented.mp4", frame_of(2, 0, 0, 0, 25), 25, false, 25, 1},
+      {"fragmented.mov", frame_of(2, 0, 0, 0, 25), 25, false, 25, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

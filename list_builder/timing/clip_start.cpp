@@ -141,6 +141,13 @@ ClipStart start_at_moment(std::uint64_t numerator, std::uint64_t denominator,
   return {static_cast<std::int64_t>(frames % Big(frames_per_day(counting))), counting};
 }
 
+std::int64_t frames_at_rate(std::int64_t frames, TrueRate from, const FrameRate& rate) {
+  if (frames <= 0 || nominal_fps(from) == rate.fps) return frames;
+  const Big nearer =
+      nearest(Big(frames) * Big(from.den) * Big(rate.num), Big(from.num) * Big(rate.den));
+  return static_cast<std::int64_t>(std::min(nearer, Big{1} << 62));
+}
+
 std::int64_t whole_frames(std::uint64_t samples, std::uint64_t sample_rate, TrueRate rate) {
   // Kept below 2^62: anything near it is far past a day, which the caller refuses.
   const Big frames = Big(samples) * Big(rate.num) / (Big(sample_rate) * Big(rate.den));

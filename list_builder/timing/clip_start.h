@@ -81,5 +81,9 @@ ClipStart start_at_moment(std::uint64_t numerator, std::uint64_t denominator,
 // is not 0).
 std::int64_t whole_frames(std::uint64_t samples, std::uint64_t sample_rate, TrueRate rate);
 
+// A length of `frames` at a true rate as frames at the list's rate: the same count where the
+// nominal rates are the same, else the frames nearest the same length of real time.
+std::int64_t frames_at_rate(std::int64_t frames, TrueRate from, const FrameRate& rate);
+
 // The frames of a length of `seconds` (a decimal of ExifTool's) at a true rate, to the nearest.
 std::optional<std::int64_t> frames_of_seconds(std::string_view seconds, TrueRate rate);

@@ -166,19 +166,25 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
 }
 
 // The clip's length in frames at the list's rate: a sound roll's samples where they were
-// counted, else the picture's own where the file gives it, counted in the picture's frames
-// where its nominal rate is the list's. Of a sound roll only the frames its sound fills whole
-// count, so that its event never runs past its end.
+// counted, else the picture's frames where they were counted in the file, else the picture's own
+// length where the file gives it; a picture is counted in its own frames where its nominal rate
+// is the list's. Of a sound roll only the frames its sound fills whole count, so that its event
+// never runs past its end.
 std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate& rate) {
   if (tags.sound_length && *tags.sound_length)
     return whole_frames((*tags.sound_length)->samples, (*tags.sound_length)->sample_rate,
                         {rate.num, rate.den});
+  auto video = rate_of(tags.video_rate);
+  if (tags.picture_frames && *tags.picture_frames) {
+    const PictureFrames& counted = **tags.picture_frames;
+    const TrueRate own = video.value_or(counted.rate);
+    if (own.num > 0 && own.den > 0) return frames_at_rate(counted.frames, own, rate);
+  }
   const std::optional<std::string>& seconds =
       tags.picture_duration && frames_of_seconds(*tags.picture_duration, {1, 1})
           ? tags.picture_duration
           : tags.duration;
   if (!seconds) return std::nullopt;
-  auto video = rate_of(tags.video_rate);
   if (video && nominal_fps(*video) == rate.fps) return frames_of_seconds(*seconds, *video);
   auto length = seconds_value(rate, seconds);
   if (!length) return std::nullopt;
@@ -195,6 +201,8 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
                       std::int64_t clip_num) {
   ClipTiming timing;
   if (tags.sound_length && !*tags.sound_length) timing.sound_problem = tags.sound_length->error();
+  if (tags.picture_frames && !*tags.picture_frames)
+    timing.length_problem = tags.picture_frames->error();
   auto frames = length_frames(tags, rate);
   if (!frames) {
     timing.issue = ClipIssue::no_length;

@@ -36,6 +36,14 @@ struct SoundLength {
   std::uint64_t sample_rate = 0;  // not 0
 };
 
+// The picture's frames as Kestrune counts them in the file itself, where ExifTool's length is
+// not the frames the file shows (a trimmed or fragmented movie, an AVCHD stream), and their rate
+// where the file gives one (num 0 where not).
+struct PictureFrames {
+  std::int64_t frames = 0;
+  TrueRate rate = {};
+};
+
 // What the metadata gave for a clip: each tag's text, or nothing when ExifTool printed none.
 struct ClipTags {
   std::optional<std::string> start;     // StartTimecodeTimeValue
@@ -66,6 +74,13 @@ struct ClipTags {
   SonyTable sony_sidecar = {};
   // An AVCHD stream's MDPM timecode, H264:TimeCode.
   std::optional<std::string> avchd = std::nullopt;
+  // A QuickTime or MP4 file with a video track, and an MPEG transport stream (AVCHD): their
+  // frames are counted in the file itself.
+  bool quicktime_video = false;
+  bool transport_stream = false;
+  // Those frames, where they were counted, or why they could not be: the length is then
+  // ExifTool's.
+  std::optional<std::expected<PictureFrames, std::string>> picture_frames = std::nullopt;
   // The timecode track's start as read from the file, where it was asked for (see
   // wants_track_start), or why it could not be read.
   std::optional<std::expected<TrackTimecode, std::string>> track_start = std::nullopt;
@@ -102,6 +117,8 @@ struct ClipTiming {
   std::int64_t frames = 0;  // the clip's length, where it has one
   StartFrom from = StartFrom::nothing;
   std::string problem;  // why the timecode track could not be read
+  // Why the picture's frames could not be counted in the file, so that its length is ExifTool's.
+  std::string length_problem;
   // The source runs past midnight: its out point is a smaller label than its in point.
   bool past_midnight = false;
   // Why a sound roll's samples could not be counted, where ExifTool's Duration was taken instead.

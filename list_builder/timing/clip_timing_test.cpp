@@ -370,27 +370,51 @@ TEST(ClipTiming, CountsAnMxfStartAtItsTracksRate) {
             "09:59:24:00");
 }
 
-// The picture's own length in its own frames where the nominal rates are equal.
+// The picture's own length in its own frames where the nominal rates are equal; the frames
+// counted in the file over any length ExifTool gives.
 TEST(ClipTiming, CountsThePicturesOwnFrames) {
   const struct {
     const char* what;
     std::optional<std::string> picture, video_rate;
     std::string_view rate;
     std::int64_t frames;
+    std::optional<PictureFrames> counted = std::nullopt;
   } cases[] = {
       {"23.976 at 24", std::nullopt, "23.976023976024", "24", 14386},
       {"without a rate, the list's", std::nullopt, std::nullopt, "24", 14400},
       {"at another nominal rate, the list's", std::nullopt, "23.976023976024", "25", 15000},
       {"the video track's length over the movie's", "599.975", "23.976023976024", "24", 14385},
+      {"counted in the file", "599.975", "23.976023976024", "24", 14300,
+       PictureFrames{14300, {24000, 1001}}},
+      // 14386 frames at 23.976 last 600.0096 s: 18000.3 frames at 30.
+      {"counted, at another nominal rate", std::nullopt, "23.976023976024", "30", 18000,
+       PictureFrames{14386, {24000, 1001}}},
+      {"counted, at the file's rate where ExifTool gives none", std::nullopt, std::nullopt, "50",
+       80, PictureFrames{40, {25, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ClipTags tags{"10:00:00:00", "600.016958333333", std::nullopt};
     tags.picture_duration = c.picture;
     tags.video_rate = c.video_rate;
+    if (c.counted) tags.picture_frames = *c.counted;
     const FrameRate& rate = *frame_rate(c.rate);
     EXPECT_EQ(clip_times(tags, rate, *make_handles(rate, "0"), 1).frames, c.frames);
   }
+}
+
+// Frames that could not be counted leave ExifTool's length, and say why.
+TEST(ClipTiming, TakesExifToolsLengthWhereTheFramesCannotBeCounted) {
+  ClipTags tags{"10:00:00:00", "1.52", std::nullopt};
+  tags.picture_frames = std::unexpected("its program tables name no video stream");
+  const FrameRate& rate = *frame_rate("25");
+  ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+  EXPECT_EQ(timing.frames, 38);
+  EXPECT_EQ(timing.length_problem, "its program tables name no video stream");
+  tags.picture_frames = PictureFrames{40, {25, 1}};
+  timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+  EXPECT_EQ(timing.frames, 40);
+  EXPECT_EQ(timing.length_problem, "");
 }
 
 TEST(ClipTiming, TellsAnEventWhoseSourceRunsPastMidnight) {

@@ -1,0 +1,63 @@
+#include "picture_frames.h"
+
+#include <numeric>
+
+#include "quicktime_edits.h"
+#include "quicktime_samples.h"
+#include "transport_stream.h"
+
+namespace {
+
+// A time scale over a frame's duration in it, as a fraction in lowest terms.
+TrueRate rate_of(std::uint32_t scale, std::uint32_t duration) {
+  if (scale == 0 || duration == 0) return {};
+  const std::uint32_t common = std::gcd(scale, duration);
+  return {scale / common, duration / common};
+}
+
+// The frames of the fragments' length that the movie gives, at the duration that the video
+// track's fragments default to, or else that of its first samples.
+std::optional<PictureFrames> fragments_length(Walker& w, const Movie& movie, const Track& video) {
+  if (!movie.fragment_duration || movie.scale == 0) return std::nullopt;
+  std::uint32_t duration = video.defaults.duration;
+  if (duration == 0)
+    (void)each_sample_run(w, movie, video,
+                          [&](const SampleRun& run) -> std::expected<bool, std::string> {
+                            duration = run.duration;
+                            return run.count == 0;
+                          });
+  const TrueRate rate = rate_of(video.media_scale, duration);
+  if (rate.num == 0) return std::nullopt;
+  __extension__ typedef unsigned __int128 Wide;
+  const Wide numerator = Wide{*movie.fragment_duration} * static_cast<std::uint64_t>(rate.num);
+  const Wide denominator = Wide{movie.scale} * static_cast<std::uint64_t>(rate.den);
+  const Wide frames = (2 * numerator + denominator) / (2 * denominator);
+  if (frames > Wide{1} << 45) return std::nullopt;
+  return PictureFrames{static_cast<std::int64_t>(frames), rate};
+}
+
+}  // namespace
+
+std::expected<PictureFrames, std::string> quicktime_picture_frames(const ClipBytes& clip) {
+  Walker w{clip};
+  auto movie = read_movie(w);
+  if (!movie) return std::unexpected(movie.error());
+  const Track* video = video_track(*movie);
+  if (video == nullptr) return std::unexpected("it has no video track");
+  auto shown = shown_picture(w, *movie, *video);
+  if (!shown) {
+    if (auto length = fragments_length(w, *movie, *video)) return *length;
+    return std::unexpected(shown.error());
+  }
+  return PictureFrames{shown->frames, rate_of(shown->media_scale, shown->sample_duration)};
+}
+
+void count_picture_frames(const std::filesystem::path& file, ClipTags& tags) {
+  if (!tags.quicktime_video && !tags.transport_stream) return;
+  std::expected<PictureFrames, std::string> frames = std::unexpected(std::string());
+  auto opened = with_clip_bytes(file, [&](const ClipBytes& clip) {
+    frames = tags.quicktime_video ? quicktime_picture_frames(clip) : transport_stream_frames(clip);
+  });
+  if (!opened) frames = std::unexpected(opened.error());
+  tags.picture_frames = frames;
+}
