@@ -15,7 +15,7 @@ TEST(FolderPermissionsTest, TheSetupsFolderIsOpenToNobodyButThoseTrusted) {
   EXPECT_EQ(shared, "O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)");
   for (const char* user : {kRunningUser, kOtherUser}) {
     Untrusted found;
-    find_untrusted(shared, user, false, found);
+    find_untrusted(shared, user, found);
     EXPECT_TRUE(found.empty()) << user;
   }
   // Made as a user who is no administrator: that user may change it, which others are told.
@@ -24,10 +24,10 @@ TEST(FolderPermissionsTest, TheSetupsFolderIsOpenToNobodyButThoseTrusted) {
             "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1-2-3-1001)"
             "(A;OICI;0x1200a9;;;BU)");
   Untrusted mine;
-  find_untrusted(own, kRunningUser, false, mine);
+  find_untrusted(own, kRunningUser, mine);
   EXPECT_TRUE(mine.empty());
   Untrusted theirs;
-  find_untrusted(own, kOtherUser, false, theirs);
+  find_untrusted(own, kOtherUser, theirs);
   EXPECT_EQ(theirs.changers, std::vector<std::string>{kRunningUser});
   EXPECT_EQ(theirs.owners, std::vector<std::string>{kRunningUser});
 }

@@ -11,7 +11,7 @@ constexpr const char* kOtherUser = "S-1-5-21-1-2-3-1005";
 TEST(FolderTrust, FindsWhoElseMayChangeOrOwnsIt) {
   for (const TrustCase& c : kTrustCases) {
     Untrusted found;
-    find_untrusted(c.sddl, c.user, c.explicit_only, found);
+    find_untrusted(c.sddl, c.user, found);
     EXPECT_EQ(found.changers, c.changers) << c.what;
     EXPECT_EQ(found.owners, c.owners) << c.what;
     EXPECT_EQ(found.unreadable, c.unreadable) << c.what;
@@ -20,15 +20,15 @@ TEST(FolderTrust, FindsWhoElseMayChangeOrOwnsIt) {
 
 TEST(FolderTrust, NamesEachOnceAcrossTheFolderAndItsFiles) {
   Untrusted found;
-  find_untrusted("O:S-1-5-21-9-9-9-1D:(A;OICI;FA;;;IU)", kRunningUser, false, found);
-  find_untrusted("O:S-1-5-21-9-9-9-1D:(A;;FA;;;IU)(A;;FA;;;BU)", kRunningUser, true, found);
+  find_untrusted("O:S-1-5-21-9-9-9-1D:(A;OICI;FA;;;IU)", kRunningUser, found);
+  find_untrusted("O:S-1-5-21-9-9-9-1D:(A;;FA;;;IU)(A;;FA;;;BU)", kRunningUser, found);
   EXPECT_EQ(listed_in_words(found.changers), "INTERACTIVE and Users");
   EXPECT_EQ(listed_in_words(found.owners), "S-1-5-21-9-9-9-1");
 }
 
 TEST(FolderTrust, NamesWhatItCannotRead) {
   Untrusted found;
-  find_untrusted("O:BAD:(A;OICI;FA;;;SY)(A;OICI;KW;;;WD)(A;;QQ;;;IU)", kRunningUser, false, found);
+  find_untrusted("O:BAD:(A;OICI;FA;;;SY)(A;OICI;KW;;;WD)(A;;QQ;;;IU)", kRunningUser, found);
   const AccountName names = [](std::string_view sid) -> std::optional<std::string> {
     if (sid == "S-1-1-0") return "Jeder";
     return std::nullopt;
@@ -67,6 +67,13 @@ TEST(FolderTrust, SaysWhoMayChangeItInOneSentence) {
        "Authenticated Users may change C:\\exiftool or what is in it, S-1-5-21-1-2-3-1005 owns "
        "it or a file in it, and Kestrune cannot read the permission entries (A;;ZZ;;;WD) "
        "(Q;;FA;;;BU) of it or a file in it, which may let anyone change it"},
+      {{{}, {}, {}, {"C:\\exiftool\\exiftool_files\\lib (Access is denied)"}},
+       "Kestrune could not check who may change C:\\exiftool\\exiftool_files\\lib (Access is "
+       "denied), which may let anyone change it"},
+      {{{"S-1-1-0"}, {}, {}, {"C:\\exiftool\\exiftool.exe (Access is denied)", "C:\\x (y)"}},
+       "Everyone may change C:\\exiftool or what is in it, and Kestrune could not check who may "
+       "change C:\\exiftool\\exiftool.exe (Access is denied) and C:\\x (y), which may let "
+       "anyone change them"},
   };
   for (const Case& c : cases) EXPECT_EQ(who_may_change(c.found, "C:\\exiftool"), c.words);
 }
