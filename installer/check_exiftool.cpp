@@ -95,7 +95,7 @@ bool warn_if_open(const fs::path& folder, std::ostream& out) {
       << ", so they could put a program of their own in ExifTool's place, which Kestrune would "
          "then run. An administrator can stop that by running these lines, one at a time, "
       << where_to_run_commands() << ":" << std::endl;
-  print_commands(lock_down_commands(folder, *found), out);
+  print_commands(lock_down_commands(folder), out);
   return true;
 }
 
@@ -124,7 +124,7 @@ InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::os
           << " is yours: other users of this PC will be warned about it until an administrator "
              "runs these lines, one at a time, "
           << where_to_run_commands() << ":" << std::endl;
-      print_commands(lock_down_commands(places.exiflocal, *made), out);
+      print_commands(lock_down_commands(places.exiflocal), out);
     }
   }
   // A folder just made is checked too: should the system not have kept its permissions, the

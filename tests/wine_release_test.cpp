@@ -173,10 +173,10 @@ TEST_F(WineRelease, SaysWhenEveryoneMayChangeAnExistingExifToolFolder) {
                       "lines, one at a time, in an administrator terminal (Command Prompt or "
                       "PowerShell):\n"
                       "  icacls \"C:\\exiftool\" /setowner \"*S-1-5-32-544\" /T /C /Q\n"
+                      "  icacls \"C:\\exiftool\" /reset /C /Q\n"
                       "  icacls \"C:\\exiftool\" /inheritance:r /grant:r "
                       "\"*S-1-5-18:(OI)(CI)F\" \"*S-1-5-32-544:(OI)(CI)F\" "
                       "\"*S-1-5-32-545:(OI)(CI)RX\"\n"
-                      "  icacls \"C:\\exiftool\" /remove:g \"*S-1-1-0\"\n"
                       "  icacls \"C:\\exiftool\\*\" /reset /T /C /Q\n" +
                       std::string(kCopied)));
   // The setup changes nothing about the folder's permissions.
