@@ -1,6 +1,7 @@
 #include "sddl_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -61,6 +62,18 @@ bool are_entry_flags(std::string_view text) {
   for (; text.size() >= 2; text.remove_prefix(2))
     if (std::ranges::find(kFlags, text.substr(0, 2)) == std::end(kFlags)) return false;
   return text.empty();
+}
+
+// An object type as SDDL writes it, "bf967aba-0de6-11d0-a285-00aa003049e2", or none.
+bool is_guid_text(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash != (text[i] == '-') || (!dash && !std::isxdigit(static_cast<unsigned char>(text[i]))))
+      return false;
+  }
+  return true;
 }
 
 // Every entry type SDDL writes, what it does to access, and whether a seventh field, a condition
@@ -130,12 +143,14 @@ std::optional<AccessEntry> parse_entry(std::string_view inner) {
   const std::vector<std::string_view> fields = fields_of(inner);
   const auto type = std::ranges::find(kTypes, fields[0], &EntryType::code);
   if (type == std::end(kTypes) || fields.size() < 6 || fields.size() > 7) return std::nullopt;
-  if (fields.size() == 7 &&
-      (!type->seventh_field || !fields[6].starts_with('(') || !fields[6].ends_with(')')))
+  // The seventh field is one condition or attribute in brackets, nothing before or after it.
+  if (fields.size() == 7 && (!type->seventh_field || !fields[6].starts_with('(') ||
+                             entry_length(fields[6]) != fields[6].size()))
     return std::nullopt;
   // Object types are for directory objects; a plain entry names none.
   const bool plain = type->code.size() == 1;
   if (plain && (!fields[3].empty() || !fields[4].empty())) return std::nullopt;
+  if (!is_guid_text(fields[3]) || !is_guid_text(fields[4])) return std::nullopt;
   if (!are_entry_flags(fields[1]) || !is_sid_text(fields[5])) return std::nullopt;
   const auto rights = parse_rights(fields[2]);
   if (!rights && !(type->kind == EntryKind::neither && fields[2].empty())) return std::nullopt;

@@ -32,7 +32,8 @@ struct SecurityText {
   std::vector<std::string_view> unreadable;
 };
 
-// Reads the owner, the access control list ("D:") and the structure of the system access control
-// list ("S:"), whose entries only log or label. An entry ends at the bracket that closes its own
+// Reads the owner, the access control list ("D:") and the system access control list ("S:"),
+// whose entries only log or label and are read only to find what cannot be. Windows writes the
+// sections in the order O, G, D, S, each once. An entry ends at the bracket that closes its own
 // "(", brackets and double-quoted text inside its condition taken as they come.
 SecurityText read_sddl(std::string_view sddl);
