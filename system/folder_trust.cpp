@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "path_text.h"
 #include "sddl_text.h"
 
 namespace {
@@ -119,7 +120,47 @@ std::string joined(const std::vector<std::string>& items, std::string_view last)
   return text;
 }
 
+// Names `path` in `found.unchecked` with the system's words, their closing full stop left off.
+void add_unchecked(const std::filesystem::path& path, std::string reason, Untrusted& found) {
+  while (reason.ends_with('.') || reason.ends_with(' ')) reason.pop_back();
+  found.unchecked.push_back(path_text(path) + " (" + reason + ")");
+}
+
+// Checks `path` as `read` gives its permissions.
+void check_one(const std::filesystem::path& path, std::string_view user_sid,
+               const SecurityReader& read, Untrusted& found) {
+  const auto sddl = read(path);
+  if (sddl)
+    find_untrusted(*sddl, user_sid, found);
+  else if (!sddl.error().empty())
+    add_unchecked(path, sddl.error(), found);
+}
+
+void check_below(const std::filesystem::path& folder, std::string_view user_sid,
+                 const SecurityReader& read, Untrusted& found) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    check_one(it->path(), user_sid, read, found);
+    std::error_code type_error;
+    const bool folder_below = it->is_directory(type_error) && !it->is_symlink(type_error);
+    if (type_error)
+      add_unchecked(it->path(), type_error.message(), found);
+    else if (folder_below)
+      check_below(it->path(), user_sid, read, found);
+  }
+  // A folder that is not there, or went away meanwhile, holds nothing to run.
+  if (ec && ec != std::errc::no_such_file_or_directory) add_unchecked(folder, ec.message(), found);
+}
+
 }  // namespace
+
+void check_files(const std::filesystem::path& program, const std::filesystem::path& files,
+                 std::string_view user_sid, const SecurityReader& read, Untrusted& found) {
+  check_one(program, user_sid, read, found);
+  check_below(files, user_sid, read, found);
+}
 
 std::string sid_in_words(std::string_view sid, const AccountName& account_name) {
   if (account_name)

@@ -53,6 +53,18 @@ std::string listed_in_words(const std::vector<std::string>& sids,
 std::string who_may_change(const Untrusted& found, std::string_view shown,
                            const AccountName& account_name = {});
 
+// The permissions of a file or folder in SDDL text, or the system's words for why they cannot be
+// read; an empty error when nothing is there.
+using SecurityReader =
+    std::function<std::expected<std::string, std::string>(const std::filesystem::path&)>;
+
+// Adds to `found` what the permissions of `program` and of every file and folder below `files`
+// show, as `read` gives them. Each whose permissions cannot be read, and each folder that cannot
+// be listed, is named in `found.unchecked` and the walk goes on: what it did not see may be open
+// to anyone. A file that is not there is nothing to check; links to folders are not followed.
+void check_files(const std::filesystem::path& program, const std::filesystem::path& files,
+                 std::string_view user_sid, const SecurityReader& read, Untrusted& found);
+
 // Who, besides those trusted, may change `folder`, the program `program` in it or anything in
 // its exiftool_files folder, or owns one of them. On Windows the whole access control list of
 // each is read; a file that is not there is nothing to check, and one whose permissions cannot be

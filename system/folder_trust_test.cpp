@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "trust_cases.h"
 
 namespace {
@@ -76,6 +79,40 @@ TEST(FolderTrust, SaysWhoMayChangeItInOneSentence) {
        "anyone change them"},
   };
   for (const Case& c : cases) EXPECT_EQ(who_may_change(c.found, "C:\\exiftool"), c.words);
+}
+
+// A read error anywhere in the walk names that path and the walk goes on: a folder whose
+// permissions cannot be read is still walked, and what comes after it still checked.
+TEST(FolderTrust, NamesWhatTheWalkCouldNotReadAndGoesOn) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("kestrune_trust_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(root);
+  for (const char* folder : {"exiftool_files/a", "exiftool_files/b/c", "exiftool_files/d"})
+    fs::create_directories(root / folder);
+  for (const char* file : {"exiftool.exe", "exiftool_files/b/c/x.pm", "exiftool_files/d/y.pm"})
+    std::ofstream(root / file) << "x";
+  const SecurityReader read = [&](const fs::path& path) -> std::expected<std::string, std::string> {
+    const std::string name = path.filename().string();
+    if (name == "b") return std::unexpected("GetNamedSecurityInfoW: Access is denied.");
+    if (name == "x.pm") return "O:BAD:AI(A;ID;FA;;;AU)";
+    if (name == "y.pm") return "O:BAD:AI(A;ID;FA;;;IU)";
+    if (name == "gone.exe") return std::unexpected("");
+    return "O:BAD:P(A;OICI;FA;;;SY)";
+  };
+  Untrusted found;
+  check_files(root / "exiftool.exe", root / "exiftool_files", kRunningUser, read, found);
+  std::ranges::sort(found.changers);
+  EXPECT_EQ(found.changers, (std::vector<std::string>{"S-1-5-11", "S-1-5-4"}));
+  EXPECT_EQ(found.unchecked,
+            std::vector<std::string>{(root / "exiftool_files/b").string() +
+                                     " (GetNamedSecurityInfoW: Access is denied)"});
+  // Nothing there: nothing to check and nothing to name.
+  Untrusted none;
+  check_files(root / "gone.exe", root / "no_files", kRunningUser, read, none);
+  EXPECT_TRUE(none.empty());
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "folder_trust.h"
-#include "path_text.h"
 #include "user_sid.h"
 #include "windows_text.h"
 
@@ -39,38 +38,6 @@ std::expected<std::string, std::string> security_text(const fs::path& path) {
   return sddl;
 }
 
-// The system's words without their closing full stop, to stand in brackets.
-std::string reason_of(std::string text) {
-  while (text.ends_with('.') || text.ends_with(' ')) text.pop_back();
-  return text;
-}
-
-// Checks every file and folder below `folder`, whose own permissions were checked, and names in
-// `found.unchecked` each whose permissions cannot be read and each folder that cannot be listed:
-// what the walk did not see may be open to anyone. Links to folders are not followed.
-void check_below(const fs::path& folder, std::string_view user_sid, Untrusted& found) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  const auto unchecked = [&](const fs::path& path, const std::string& reason) {
-    found.unchecked.push_back(path_text(path) + " (" + reason_of(reason) + ")");
-  };
-  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-    const fs::path path = it->path();
-    const auto sddl = security_text(path);
-    if (sddl)
-      find_untrusted(*sddl, user_sid, found);
-    else if (!sddl.error().empty())
-      unchecked(path, sddl.error());
-    std::error_code type_error;
-    if (it->is_directory(type_error) && !it->is_symlink(type_error) && !type_error)
-      check_below(path, user_sid, found);
-    else if (type_error)
-      unchecked(path, type_error.message());
-  }
-  // A folder that went away meanwhile held nothing to run.
-  if (ec && ec != std::errc::no_such_file_or_directory) unchecked(folder, ec.message());
-}
-
 }  // namespace
 
 std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder,
@@ -83,11 +50,7 @@ std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder,
   if (!own && own.error().empty()) return found;
   if (!own) return std::unexpected(own.error());
   find_untrusted(*own, *sid, found);
-  if (const auto sddl = security_text(program))
-    find_untrusted(*sddl, *sid, found);
-  else if (!sddl.error().empty())
-    found.unchecked.push_back(path_text(program) + " (" + reason_of(sddl.error()) + ")");
-  check_below(folder / L"exiftool_files", *sid, found);
+  check_files(program, folder / L"exiftool_files", *sid, security_text, found);
   return found;
 }
 
