@@ -15,6 +15,7 @@
 #include "clip_timing.h"
 #include "console.h"
 #include "desktop.h"
+#include "exclusive_file.h"
 #include "exiftool_reader.h"
 #include "exiftool_trust.h"
 #include "file_kind.h"
@@ -175,7 +176,7 @@ std::string read_failure_notice(const ReadFailure& failure, const std::string& n
              "asks for, so Kestrune ended it.";
     default:
       return "Left out " + in_quotes(name) + ": ExifTool stopped while reading it (" +
-             failure.reason + ").";
+             reason_text(failure) + ").";
   }
 }
 
@@ -238,6 +239,8 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
   if (!reply) {
     tell(read_failure_notice(reply.error(), shown));
     ++summary.unread_files;
+    if (reply.error().kind == ReadFailure::Kind::stopped)
+      count_exiftool_stop(reply.error().said, summary);
     return false;
   }
   ClipTags tags = clip_tags(*reply);
@@ -305,10 +308,16 @@ WalkSummary list_clips(const fs::path& folder, WalkSettings& run, LeftOut& left_
 void tell_after_walk(const fs::path& folder, const WalkSummary& summary, const LeftOut& left_out) {
   for (const std::string& line : left_out_lines(left_out)) console_notice(line);
   for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_notice(line);
-  if (summary.files == 0 || summary.clips > 0) return;
+  const std::string remedy = exiftool_place().remedy;
+  if (summary.clips > 0) {
+    if (std::string damaged = damaged_exiftool_line(summary, remedy); !damaged.empty())
+      console_notice(damaged);
+    return;
+  }
+  if (summary.files == 0) return;
   if (left_out.no_clip_files == summary.files)
     fail(no_clip_found_line(path_text(folder), summary.files));
-  fail(no_clip_read_line(path_text(folder), summary));
+  fail(no_clip_read_line(path_text(folder), summary, remedy));
 }
 
 // Readies the list: a new draft beside the list's place, or nothing when the user keeps the
@@ -344,6 +353,10 @@ void prepare_list(const fs::path& list) {
 bool dialogue_pass(bool first_pass) {
   auto desktop = desktop_folder();
   if (!desktop) fail("Kestrune cannot find your Desktop: " + desktop.error());
+  // A list put anywhere else would not be where the user looks for it.
+  if (auto kind = entry_kind(*desktop); kind && *kind == EntryKind::none)
+    fail("Kestrune cannot write its list: your Desktop folder, " + path_text(*desktop) +
+         ", is not there. " + missing_desktop_remedy());
   fs::path list = list_file_location(*desktop);
   console_print("Welcome to Kestrune!");
   console_print(
