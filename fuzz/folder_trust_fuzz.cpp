@@ -21,8 +21,8 @@ constexpr std::string_view kUser = "S-1-5-21-1-2-3-1001";
 
 // FILE_ADD_FILE, FILE_ADD_SUBDIRECTORY, FILE_DELETE_CHILD, DELETE, WRITE_DAC, WRITE_OWNER,
 // GENERIC_ALL, GENERIC_WRITE: what lets someone put a program of their own in the folder.
-constexpr std::uint32_t kChange = 0x2 | 0x4 | 0x40 | 0x10000 | 0x40000 | 0x80000 | 0x10000000 |
-                                  0x40000000;
+constexpr std::uint32_t kChange =
+    0x2 | 0x4 | 0x40 | 0x10000 | 0x40000 | 0x80000 | 0x10000000 | 0x40000000;
 
 std::string canonical(std::string_view sid) {
   constexpr std::array<std::array<std::string_view, 2>, 13> kAliases = {{
@@ -121,13 +121,12 @@ struct Reference {
     constexpr std::uint32_t kFileRun = 0x00020000 | 0x80 | 0x20 | 0x00100000;
     constexpr std::uint32_t kKeyRead = 0x00020000 | 0x1 | 0x8 | 0x10;
     const std::array<std::pair<std::string_view, std::uint32_t>, 28> kCodes = {{
-        {"GA", 1u << 28}, {"GX", 1u << 29}, {"GW", 1u << 30},    {"GR", 1u << 31},
-        {"SD", 1u << 16}, {"RC", 1u << 17}, {"WD", 1u << 18},    {"WO", 1u << 19},
-        {"CC", 1u << 0},  {"DC", 1u << 1},  {"LC", 1u << 2},     {"SW", 1u << 3},
-        {"RP", 1u << 4},  {"WP", 1u << 5},  {"DT", 1u << 6},     {"LO", 1u << 7},
-        {"CR", 1u << 8},  {"FA", kFileAll}, {"FR", kFileRead},   {"FW", kFileWrite},
-        {"FX", kFileRun}, {"KA", 0xf003f},  {"KR", kKeyRead},    {"KX", kKeyRead},
-        {"KW", 0x20006},  {"NW", 1u << 0},  {"NR", 1u << 1},     {"NX", 1u << 2},
+        {"GA", 1u << 28}, {"GX", 1u << 29}, {"GW", 1u << 30}, {"GR", 1u << 31},  {"SD", 1u << 16},
+        {"RC", 1u << 17}, {"WD", 1u << 18}, {"WO", 1u << 19}, {"CC", 1u << 0},   {"DC", 1u << 1},
+        {"LC", 1u << 2},  {"SW", 1u << 3},  {"RP", 1u << 4},  {"WP", 1u << 5},   {"DT", 1u << 6},
+        {"LO", 1u << 7},  {"CR", 1u << 8},  {"FA", kFileAll}, {"FR", kFileRead}, {"FW", kFileWrite},
+        {"FX", kFileRun}, {"KA", 0xf003f},  {"KR", kKeyRead}, {"KX", kKeyRead},  {"KW", 0x20006},
+        {"NW", 1u << 0},  {"NR", 1u << 1},  {"NX", 1u << 2},
     }};
     if (field.empty() || field.size() % 2 != 0) return std::nullopt;
     std::uint32_t value = 0;

@@ -221,6 +221,22 @@ TEST_F(WineRelease, SaysWhenEveryoneMayChangeAnExistingExifToolFolder) {
   EXPECT_TRUE(fs::is_regular_file(exiftool_ / "exiftool.exe"));
 }
 
+TEST_F(WineRelease, SaysWhenEveryoneMayChangeAFolderDeepInExifToolsFiles) {
+  ASSERT_EQ(install().status, 0);
+  // What wine reads back from a Unix mode for a folder inside the package, as for the folder
+  // itself: Everyone may add files to it.
+  const fs::path deep = exiftool_ / "exiftool_files" / "lib" / "Image" / "ExifTool";
+  ASSERT_TRUE(fs::is_directory(deep));
+  fs::permissions(deep, fs::perms(0777));
+  ProgramRun again = install();
+  EXPECT_EQ(again.status, 0);
+  EXPECT_TRUE(again.output.starts_with(
+      with_crlf(std::string(kOpening) +
+                "Warning: Everyone (S-1-1-0) may change C:\\exiftool or what is in it, ")))
+      << again.output;
+  EXPECT_NE(again.output.find("/reset /C /Q"), std::string::npos) << again.output;
+}
+
 TEST_F(WineRelease, SaysWhatFailedWhenTheFolderCannotBeMade) {
   // An immutable drive C: refuses the new folder even to root, as C:\ refuses a user without the
   // right to make folders there.
