@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FrameRate& rate = fuzz_rate(static_cast<std::uint8_t>(size));
   Timecode handles = *make_handles(rate, "12");
   if (wants_track_start(tags, rate))
-    tags.track_start = ClipStart{static_cast<std::int64_t>(size), nominal_counting(25, false)};
+    tags.track_start = TrackTimecode{static_cast<std::int64_t>(size), 25, 1, 25, false};
   ClipTiming timing = clip_times(tags, rate, handles, 1);
   if (timing.times)
     fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number,

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "answers.h"
-#include "clip_start.h"
 #include "clip_tags.h"
 #include "clip_timing.h"
 #include "console.h"
@@ -19,11 +18,11 @@
 #include "exiftool_reader.h"
 #include "exiftool_trust.h"
 #include "file_kind.h"
+#include "file_values.h"
 #include "left_out_summary.h"
 #include "list_file.h"
 #include "list_name.h"
 #include "path_text.h"
-#include "quicktime_timecode.h"
 #include "sony_sidecar.h"
 #include "walk.h"
 #include "walk_notices.h"
@@ -187,19 +186,6 @@ bool overlaps_next_hour(const EventTimes& times) {
   return (times.recTCOUT - times.recTCIN).number > hour;
 }
 
-// The start of the clip's timecode track, which ExifTool does not give, read from the file: its
-// frame number, counted at the track's frames a second, with or without drop frame.
-std::expected<ClipStart, std::string> track_start(const fs::path& clip) {
-  auto start = read_timecode_track_start(clip);
-  if (!start) return std::unexpected(start.error());
-  auto counting = counting_of(static_cast<int>(start->frames_per_second), start->drop_frame,
-                              {start->time_scale, start->frame_duration});
-  if (!counting)
-    return std::unexpected("its timecode track counts " + std::to_string(start->frames_per_second) +
-                           " frames a second in drop frame, which no clock does");
-  return ClipStart{start->frame_number, *counting};
-}
-
 struct WalkSettings {
   const FrameRate* rate;
   Timecode handles;
@@ -244,7 +230,7 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
     return false;
   }
   ClipTags tags = clip_tags(*reply);
-  if (wants_track_start(tags, *run.rate)) tags.track_start = track_start(file.path);
+  add_file_values(tags, file.path, *run.rate);
   ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
   if (!timing.times) {
     leave_out(file, shown, timing, file_kind(*reply), run, summary, left_out);
@@ -254,6 +240,7 @@ bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettin
   std::string start = tags.start.value_or(tags.mxf_start.value_or(tags.sony_xml.value.value_or(
       tags.sony_sidecar.value.value_or(tags.avchd.value_or(tags.time_reference.value_or(""))))));
   tell(clip_notice(timing, shown, start, run.handles_answer));
+  for (const std::string& line : reading_notices(timing, shown)) tell(line);
   tell(midnight_notice(timing, shown));
   ++summary.clips;
   count_start(timing, summary);

@@ -19,6 +19,11 @@ std::string in_quotes(const std::string& text);
 std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
                         std::string_view handles);
 
+// What the user is told about how a listed clip was read where the file left a choice: a sound
+// roll whose samples could not be counted, a start label that drop frame skips, a timecode
+// track whose frames-a-second byte disagrees with its rate. Nothing for a clip read as it is.
+std::vector<std::string> reading_notices(const ClipTiming& timing, const std::string& name);
+
 // What the walk did, for the lines after it.
 struct WalkSummary {
   std::int64_t files = 0;  // the files the walk found

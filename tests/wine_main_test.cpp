@@ -73,7 +73,7 @@ class WineMain : public ::testing::Test {
       ProgramRun result = run(camera_answers(r, windows_path(clips_)));
       EXPECT_EQ(result.status, 0);
       EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
-      EXPECT_EQ(read_file(list_), expected_camera_list(r, true));
+      EXPECT_EQ(read_file(list_), expected_camera_list(r));
     }
   }
 
@@ -119,6 +119,13 @@ TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
 
 TEST_F(WineMain, ListsCameraClipsAtTheirRecordedTimecodes) {
   lists_camera_runs(camera_runs());
+}
+
+// A sound roll's length is its samples', whatever chunks lie around them and whichever ExifTool
+// reads it; a label that drop frame skips is the next label shown, from every source; a timecode
+// track counts at its time scale over its frame duration.
+TEST_F(WineMain, ListsSoundRollsBySamplesAndReadsEveryLabelOneWay) {
+  lists_camera_runs(sound_and_label_runs());
 }
 
 // A whole camera card. Wine runs as root here, whom no permission stops, so the unreadable clip
