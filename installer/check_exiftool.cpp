@@ -90,7 +90,7 @@ bool warn_if_open(const fs::path& folder, std::ostream& out) {
       << ", so they could put a program of their own in ExifTool's place, which Kestrune would "
          "then run. An administrator can stop that by running these lines, one at a time, "
       << where_to_run_commands() << ":" << std::endl;
-  print_commands(lock_down_commands(folder, *found), out);
+  print_commands(lock_down_commands(folder), out);
   return true;
 }
 
@@ -115,7 +115,7 @@ std::expected<void, std::string> make_folder(const InstallPlaces& places, std::o
         << " is yours: other users of this PC will be warned about it until an administrator "
            "runs these lines, one at a time, "
         << where_to_run_commands() << ":" << std::endl;
-    print_commands(lock_down_commands(places.exiflocal, *made), out);
+    print_commands(lock_down_commands(places.exiflocal), out);
   }
   return {};
 }

@@ -16,9 +16,8 @@ std::expected<Untrusted, std::string> create_protected_folder(const std::filesys
 
 // The commands, one a line, with which an administrator makes `folder` safe again: only those
 // trusted may change it, Administrators own it and everything in it, and what is in it has no
-// permissions of its own. `found` is what untrusted_in (folder_trust.h) found.
-std::vector<std::string> lock_down_commands(const std::filesystem::path& folder,
-                                            const Untrusted& found);
+// permissions of its own.
+std::vector<std::string> lock_down_commands(const std::filesystem::path& folder);
 
 // Where an administrator runs those commands, in words that follow "run these lines".
 std::string where_to_run_commands();

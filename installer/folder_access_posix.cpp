@@ -15,7 +15,7 @@ std::expected<Untrusted, std::string> create_protected_folder(const fs::path& fo
   return Untrusted{};
 }
 
-std::vector<std::string> lock_down_commands(const fs::path& folder, const Untrusted&) {
+std::vector<std::string> lock_down_commands(const fs::path& folder) {
   return {"chmod go-w \"" + path_text(folder) + "\""};
 }
 

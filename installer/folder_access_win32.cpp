@@ -55,8 +55,8 @@ std::expected<Untrusted, std::string> create_protected_folder(const fs::path& fo
   return Untrusted{{*sid}, {*sid}, {}};
 }
 
-std::vector<std::string> lock_down_commands(const fs::path& folder, const Untrusted& found) {
-  return lock_down_lines(path_text(folder), found);
+std::vector<std::string> lock_down_commands(const fs::path& folder) {
+  return lock_down_lines(path_text(folder));
 }
 
 std::string where_to_run_commands() {

@@ -10,27 +10,23 @@ std::string protected_folder_sddl(std::optional<std::string_view> user_sid) {
   return "D:P" + trusted + "(A;OICI;FA;;;" + std::string(*user_sid) + ")" + users;
 }
 
-std::vector<std::string> lock_down_lines(std::string_view folder, const Untrusted& found) {
+std::vector<std::string> lock_down_lines(std::string_view folder) {
   // Every argument that holds a character either shell reads on its own ("(", ")", "*", a
   // space) is in double quotes, which both take away. Groups go by SID, as their names are
   // translated on Windows in other languages. The owner first, so that the lines after it may
-  // change the permissions whoever owned the folder before.
+  // change the permissions whoever owned the folder before. The folder's own entries go with
+  // /reset whatever their kind, those Kestrune cannot read or judge too; it then inherits what
+  // C:\ gives, which the next line takes away before it grants the three entries that stay.
   // A backslash before the closing quote would escape it for the programs' own argument parsing.
   std::string plain(folder);
   while (plain.size() > 3 && plain.ends_with('\\')) plain.pop_back();
   const std::string quoted = "\"" + plain + "\"";
-  std::vector<std::string> lines = {
+  return {
       "icacls " + quoted + " /setowner \"*S-1-5-32-544\" /T /C /Q",
+      "icacls " + quoted + " /reset /C /Q",
       "icacls " + quoted +
           " /inheritance:r /grant:r \"*S-1-5-18:(OI)(CI)F\" \"*S-1-5-32-544:(OI)(CI)F\" "
           "\"*S-1-5-32-545:(OI)(CI)RX\"",
+      "icacls \"" + plain + (plain.ends_with('\\') ? "" : "\\") + "*\" /reset /T /C /Q",
   };
-  std::string removed;
-  // Users keep the read and run that the line before gave them.
-  for (const std::string& sid : found.changers)
-    if (sid != "S-1-5-32-545") removed += " \"*" + sid + "\"";
-  if (!removed.empty()) lines.push_back("icacls " + quoted + " /remove:g" + removed);
-  lines.push_back("icacls \"" + plain + (plain.ends_with('\\') ? "" : "\\") +
-                  "*\" /reset /T /C /Q");
-  return lines;
 }

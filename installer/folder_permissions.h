@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "folder_trust.h"
-
 // The security descriptor, in SDDL text, that C:\exiftool is made with: full control for SYSTEM
 // and Administrators, read and run for Users, for the folder and everything that will be put in
 // it, and nothing inherited from the drive. Without `user_sid` Administrators own it, which only
@@ -17,6 +15,8 @@ std::string protected_folder_sddl(std::optional<std::string_view> user_sid);
 
 // The lines with which an administrator makes `folder` safe again, each one icacls call whose
 // arguments run as they are in Command Prompt and in PowerShell: Administrators own the folder
-// and everything in it, only SYSTEM and Administrators may change it and Users read and run it,
-// those in `found.changers` lose their entries, and what is in it takes the folder's.
-std::vector<std::string> lock_down_lines(std::string_view folder, const Untrusted& found);
+// and everything in it, every entry of the folder's permissions goes, whatever its kind, but
+// full control for SYSTEM and Administrators and read and run for Users, and what is in it has
+// no entries but those it takes from the folder. That leaves only entries the trust rule
+// (folder_trust.h) trusts, whatever it found.
+std::vector<std::string> lock_down_lines(std::string_view folder);

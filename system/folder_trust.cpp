@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <optional>
+
+#include "path_text.h"
+#include "sddl_text.h"
 
 namespace {
 
@@ -59,44 +61,12 @@ bool is_trusted(std::string_view sid, std::string_view user_sid) {
 constexpr std::uint32_t kChangeRights =
     0x2 | 0x4 | 0x40 | 0x10000 | 0x40000 | 0x80000 | 0x10000000 | 0x40000000;
 
-// An access right as SDDL writes it: two letters each, or a number.
-std::optional<std::uint32_t> parse_rights(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  if (text.starts_with("0x") || text.starts_with("0X")) {
-    std::uint32_t value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data() + 2, text.data() + text.size(), value, 16);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-  }
-  // Every code Windows writes: generic, standard, file, key and directory-service rights. They
-  // share bits: KW is 0x20006, which on a file is writing and appending (0x6), and DC is 0x2.
-  using Code = std::pair<std::string_view, std::uint32_t>;
-  static constexpr Code kCodes[] = {
-      {"GA", 0x10000000}, {"GR", 0x80000000}, {"GW", 0x40000000}, {"GX", 0x20000000},
-      {"RC", 0x20000},    {"SD", 0x10000},    {"WD", 0x40000},    {"WO", 0x80000},
-      {"RP", 0x10},       {"WP", 0x20},       {"CC", 0x1},        {"DC", 0x2},
-      {"LC", 0x4},        {"SW", 0x8},        {"LO", 0x80},       {"DT", 0x40},
-      {"CR", 0x100},      {"FA", 0x1f01ff},   {"FR", 0x120089},   {"FW", 0x120116},
-      {"FX", 0x1200a0},   {"KA", 0xf003f},    {"KR", 0x20019},    {"KW", 0x20006},
-      {"KX", 0x20019},
-  };
-  std::uint32_t value = 0;
-  for (; text.size() >= 2; text.remove_prefix(2)) {
-    const auto code = std::ranges::find(kCodes, text.substr(0, 2), &Code::first);
-    if (code == std::end(kCodes)) return std::nullopt;
-    value |= code->second;
-  }
-  if (!text.empty()) return std::nullopt;
-  return value;
-}
-
-// One access control entry: "(type;flags;rights;object;inherited object;sid)".
+// One access control entry, its SID as sid_of gives it.
 struct Entry {
-  bool allow = false;
+  EntryKind kind;
   std::string_view flags;
-  std::uint32_t rights = 0;
-  std::string_view sid;  // as sid_of gives it
+  std::uint32_t rights;
+  std::string_view sid;
 };
 
 bool has_flag(std::string_view flags, std::string_view flag) {
@@ -104,41 +74,6 @@ bool has_flag(std::string_view flags, std::string_view flag) {
     if (flags.substr(0, 2) == flag) return true;
   }
   return false;
-}
-
-// A SID as SDDL writes it: a two-letter alias or "S-1-" and numbers joined by dashes.
-bool is_sid_text(std::string_view text) {
-  if (text.size() == 2)
-    return std::ranges::all_of(text, [](char c) { return c >= 'A' && c <= 'Z'; });
-  if (!text.starts_with("S-1-")) return false;
-  text.remove_prefix(4);
-  for (;;) {
-    const std::string_view part = text.substr(0, text.find('-'));
-    if (part.empty() || !std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
-    if (part.size() == text.size()) return true;
-    text.remove_prefix(part.size() + 1);
-  }
-}
-
-// The entry, or nothing when its type, rights or SID cannot be read: the caller counts it as
-// open to anyone rather than pass over a right it cannot see.
-std::optional<Entry> parse_entry(std::string_view text) {
-  std::array<std::string_view, 6> fields;
-  for (std::string_view& field : fields) {
-    const std::size_t end = text.find(';');
-    if (end == std::string_view::npos && &field != &fields.back()) return std::nullopt;
-    field = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  const auto rights = parse_rights(fields[2]);
-  // Allow and deny entries, plain, for objects or conditional, decide access to a file.
-  constexpr std::string_view kAllow[] = {"A", "OA", "XA", "ZA"};
-  constexpr std::string_view kDeny[] = {"D", "OD", "XD"};
-  const bool allow = std::ranges::find(kAllow, fields[0]) != std::end(kAllow);
-  const bool deny = std::ranges::find(kDeny, fields[0]) != std::end(kDeny);
-  if (!rights || !(allow || deny) || !is_sid_text(fields[5])) return std::nullopt;
-  return Entry{allow, fields[1], *rights, sid_of(fields[5])};
 }
 
 // Where an entry applies: the object itself, the files put in it, the subfolders made in it.
@@ -165,9 +100,9 @@ bool may_change(const std::vector<Entry>& entries, std::string_view sid, Target 
   std::uint32_t denied = 0;
   for (const Entry& entry : entries) {
     if (!applies_to(entry, target)) continue;
-    if (entry.allow && entry.sid == sid)
+    if (entry.kind == EntryKind::allow && entry.sid == sid)
       allowed |= entry.rights & ~denied;
-    else if (!entry.allow && (entry.sid == sid || entry.sid == "S-1-1-0"))
+    else if (entry.kind == EntryKind::deny && (entry.sid == sid || entry.sid == "S-1-1-0"))
       denied |= entry.rights & ~allowed;
   }
   return (allowed & kChangeRights) != 0;
@@ -177,42 +112,55 @@ void add_once(std::vector<std::string>& list, std::string item) {
   if (std::ranges::find(list, item) == list.end()) list.push_back(std::move(item));
 }
 
-// The access control list's entries, or nothing when there is no list at all, which lets
-// everyone do everything. Entries that cannot be read go to `unreadable` as they are written.
-std::optional<std::vector<Entry>> dacl_entries(std::string_view sddl,
-                                               std::vector<std::string>& unreadable) {
-  std::vector<Entry> entries;
-  const std::size_t start = sddl.find("D:");
-  if (start == std::string_view::npos) return entries;
-  std::string_view dacl = sddl.substr(start + 2);
-  if (dacl.substr(0, dacl.find('(')).find("NO_ACCESS_CONTROL") != std::string_view::npos)
-    return std::nullopt;
-  for (std::size_t open; (open = dacl.find('(')) != std::string_view::npos;) {
-    // A system access control list ("S:") may follow the last entry.
-    if (dacl.substr(0, open).find(':') != std::string_view::npos) break;
-    const std::size_t close = dacl.find(')', open);
-    if (close == std::string_view::npos) {
-      add_once(unreadable, std::string(dacl.substr(open)));
-      break;
-    }
-    if (auto entry = parse_entry(dacl.substr(open + 1, close - open - 1)))
-      entries.push_back(*entry);
-    else
-      add_once(unreadable, std::string(dacl.substr(open, close - open + 1)));
-    dacl.remove_prefix(close + 1);
-  }
-  return entries;
+// `items` joined into one text: "A", "A and B", "A, B and C", with `last` before the last.
+std::string joined(const std::vector<std::string>& items, std::string_view last) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    text += std::string(i == 0 ? "" : i + 1 == items.size() ? last : ", ") + items[i];
+  return text;
 }
 
-// The owner's SID, "O:<sid>" at the start, or nothing when the text gives none.
-std::optional<std::string_view> owner_of(std::string_view sddl) {
-  if (!sddl.starts_with("O:")) return std::nullopt;
-  std::string_view owner = sddl.substr(2);
-  for (std::string_view next : {"G:", "D:", "S:"}) owner = owner.substr(0, owner.find(next));
-  return sid_of(owner);
+// Names `path` in `found.unchecked` with the system's words, their closing full stop left off.
+void add_unchecked(const std::filesystem::path& path, std::string reason, Untrusted& found) {
+  while (reason.ends_with('.') || reason.ends_with(' ')) reason.pop_back();
+  found.unchecked.push_back(path_text(path) + " (" + reason + ")");
+}
+
+// Checks `path` as `read` gives its permissions.
+void check_one(const std::filesystem::path& path, std::string_view user_sid,
+               const SecurityReader& read, Untrusted& found) {
+  const auto sddl = read(path);
+  if (sddl)
+    find_untrusted(*sddl, user_sid, found);
+  else if (!sddl.error().empty())
+    add_unchecked(path, sddl.error(), found);
+}
+
+void check_below(const std::filesystem::path& folder, std::string_view user_sid,
+                 const SecurityReader& read, Untrusted& found) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    check_one(it->path(), user_sid, read, found);
+    std::error_code type_error;
+    const bool folder_below = it->is_directory(type_error) && !it->is_symlink(type_error);
+    if (type_error)
+      add_unchecked(it->path(), type_error.message(), found);
+    else if (folder_below)
+      check_below(it->path(), user_sid, read, found);
+  }
+  // A folder that is not there, or went away meanwhile, holds nothing to run.
+  if (ec && ec != std::errc::no_such_file_or_directory) add_unchecked(folder, ec.message(), found);
 }
 
 }  // namespace
+
+void check_files(const std::filesystem::path& program, const std::filesystem::path& files,
+                 std::string_view user_sid, const SecurityReader& read, Untrusted& found) {
+  check_one(program, user_sid, read, found);
+  check_below(files, user_sid, read, found);
+}
 
 std::string sid_in_words(std::string_view sid, const AccountName& account_name) {
   if (account_name)
@@ -222,12 +170,9 @@ std::string sid_in_words(std::string_view sid, const AccountName& account_name) 
 }
 
 std::string listed_in_words(const std::vector<std::string>& sids, const AccountName& account_name) {
-  std::string text;
-  for (std::size_t i = 0; i < sids.size(); ++i) {
-    if (i > 0) text += i + 1 == sids.size() ? " and " : ", ";
-    text += sid_in_words(sids[i], account_name);
-  }
-  return text;
+  std::vector<std::string> names;
+  for (const std::string& sid : sids) names.push_back(sid_in_words(sid, account_name));
+  return joined(names, " and ");
 }
 
 std::string who_may_change(const Untrusted& found, std::string_view shown,
@@ -250,27 +195,29 @@ std::string who_may_change(const Untrusted& found, std::string_view shown,
                     entries + " of " + (parts.empty() ? std::string(shown) : "it") +
                     " or a file in it, which may let anyone change it");
   }
-  std::string text;
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == parts.size() ? ", and " : ", ") + parts[i];
-  return text;
+  // Named by their own paths, which are in the folder.
+  if (!found.unchecked.empty())
+    parts.push_back("Kestrune could not check who may change " + joined(found.unchecked, " and ") +
+                    ", which may let anyone change " +
+                    (found.unchecked.size() == 1 ? "it" : "them"));
+  return joined(parts, ", and ");
 }
 
-void find_untrusted(std::string_view sddl, std::string_view user_sid, bool explicit_only,
-                    Untrusted& found) {
-  if (auto owner = owner_of(sddl); owner && !is_trusted(*owner, user_sid))
-    add_once(found.owners, std::string(*owner));
-  const auto entries = dacl_entries(sddl, found.unreadable);
-  if (!entries) {
-    add_once(found.changers, "S-1-1-0");
-    return;
-  }
-  for (const Entry& entry : *entries) {
-    if (!entry.allow || (entry.rights & kChangeRights) == 0 || is_trusted(entry.sid, user_sid) ||
-        (explicit_only && has_flag(entry.flags, "ID")))
+void find_untrusted(std::string_view sddl, std::string_view user_sid, Untrusted& found) {
+  const SecurityText read = read_sddl(sddl);
+  for (std::string_view owner : read.owners)
+    if (!is_trusted(sid_of(owner), user_sid)) add_once(found.owners, std::string(sid_of(owner)));
+  for (std::string_view text : read.unreadable) add_once(found.unreadable, std::string(text));
+  if (read.open_to_all) add_once(found.changers, "S-1-1-0");
+  std::vector<Entry> entries;
+  for (const AccessEntry& entry : read.entries)
+    entries.push_back({entry.kind, entry.flags, entry.rights, sid_of(entry.sid)});
+  for (const Entry& entry : entries) {
+    if (entry.kind != EntryKind::allow || (entry.rights & kChangeRights) == 0 ||
+        is_trusted(entry.sid, user_sid))
       continue;
     if (std::ranges::any_of(std::array{Target::self, Target::files, Target::subfolders},
-                            [&](Target target) { return may_change(*entries, entry.sid, target); }))
+                            [&](Target target) { return may_change(entries, entry.sid, target); }))
       add_once(found.changers, std::string(entry.sid));
   }
 }

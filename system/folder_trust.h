@@ -18,20 +18,25 @@
 struct Untrusted {
   std::vector<std::string> changers;  // their SIDs, each once ("S-1-5-32-545")
   std::vector<std::string> owners;
-  // Entries whose type, rights or SID cannot be read, as written ("(A;;ZZ;;;WD)"): they may give
-  // anyone anything.
+  // What of the permissions cannot be read, as written ("(A;;ZZ;;;WD)"): it may give anyone
+  // anything.
   std::vector<std::string> unreadable;
-  bool empty() const { return changers.empty() && owners.empty() && unreadable.empty(); }
+  // Files and folders whose permissions or contents could not be read, each as its path and the
+  // system's reason in brackets: what is there may be open to anyone.
+  std::vector<std::string> unchecked = {};
+  bool empty() const {
+    return changers.empty() && owners.empty() && unreadable.empty() && unchecked.empty();
+  }
 };
 
 // Adds to `found` what the security descriptor `sddl` (SDDL text with its owner and its access
-// control list) shows: its owner when not trusted, and everyone not trusted whom an allow entry
-// gives a right to write, add, delete, change permissions or take ownership, in the object
-// itself or in what is put in it, unless an earlier deny entry takes it away. `user_sid` is the
-// SID of the user who runs the program. With `explicit_only`, entries inherited from the folder
-// above, which is checked itself, are left out.
-void find_untrusted(std::string_view sddl, std::string_view user_sid, bool explicit_only,
-                    Untrusted& found);
+// control list, sddl_text.h) shows: its owner when not trusted, everyone not trusted whom an
+// entry that allows, plain, for objects or on a condition, gives a right to write, add, delete,
+// change permissions or take ownership, in the object itself or in what is put in it, unless an
+// earlier plain deny entry takes it away, and what it cannot read. Every entry counts, those
+// inherited too: a file moved in from elsewhere on the drive keeps what it inherited there.
+// `user_sid` is the SID of the user who runs the program.
+void find_untrusted(std::string_view sddl, std::string_view user_sid, Untrusted& found);
 
 // The name of the account or group with a SID, where the system can give it.
 using AccountName = std::function<std::optional<std::string>(std::string_view sid)>;
@@ -48,12 +53,25 @@ std::string listed_in_words(const std::vector<std::string>& sids,
 std::string who_may_change(const Untrusted& found, std::string_view shown,
                            const AccountName& account_name = {});
 
+// The permissions of a file or folder in SDDL text, or the system's words for why they cannot be
+// read; an empty error when nothing is there.
+using SecurityReader =
+    std::function<std::expected<std::string, std::string>(const std::filesystem::path&)>;
+
+// Adds to `found` what the permissions of `program` and of every file and folder below `files`
+// show, as `read` gives them. Each whose permissions cannot be read, and each folder that cannot
+// be listed, is named in `found.unchecked` and the walk goes on: what it did not see may be open
+// to anyone. A file that is not there is nothing to check; links to folders are not followed.
+void check_files(const std::filesystem::path& program, const std::filesystem::path& files,
+                 std::string_view user_sid, const SecurityReader& read, Untrusted& found);
+
 // Who, besides those trusted, may change `folder`, the program `program` in it or anything in
-// its exiftool_files folder, or owns one of them. On Windows the folder's whole access control
-// list is read and, of the files, the entries of their own, as the rest comes from the folder; a
-// file that is not there is nothing to check. On POSIX the folder's mode bits are read: its
-// group and every user, where they may write to it, are named in words. The error names the
-// failed call, in the system's words ("GetNamedSecurityInfoW: Access is denied.").
+// its exiftool_files folder, or owns one of them. On Windows the whole access control list of
+// each is read; a file that is not there is nothing to check, and one whose permissions cannot be
+// read, or a folder that cannot be listed, is named in `unchecked`. On POSIX the folder's mode
+// bits are read: its group and every user, where they may write to it, are named in words. The
+// error, when the folder's own permissions cannot be read, names the failed call in the system's
+// words ("GetNamedSecurityInfoW: Access is denied.").
 std::expected<Untrusted, std::string> untrusted_in(const std::filesystem::path& folder,
                                                    const std::filesystem::path& program);
 

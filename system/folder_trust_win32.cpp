@@ -45,21 +45,12 @@ std::expected<Untrusted, std::string> untrusted_in(const fs::path& folder,
   const auto sid = current_user_sid();
   if (!sid) return std::unexpected(sid.error());
   Untrusted found;
-  std::string error;
-  // The folder whole; of what is in it, only the entries of its own, as the rest comes from the
-  // folder.
-  const auto check = [&](const fs::path& path, bool explicit_only) {
-    const auto sddl = security_text(path);
-    if (sddl) find_untrusted(*sddl, *sid, explicit_only, found);
-    if (!sddl && error.empty()) error = sddl.error();
-  };
-  check(folder, false);
-  check(program, true);
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder / L"exiftool_files", ec), end; !ec && it != end;
-       it.increment(ec))
-    check(it->path(), true);
-  if (!error.empty()) return std::unexpected(error);
+  const auto own = security_text(folder);
+  // No folder, nothing in it to run.
+  if (!own && own.error().empty()) return found;
+  if (!own) return std::unexpected(own.error());
+  find_untrusted(*own, *sid, found);
+  check_files(program, folder / L"exiftool_files", *sid, security_text, found);
   return found;
 }
 

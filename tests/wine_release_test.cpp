@@ -210,15 +210,31 @@ TEST_F(WineRelease, SaysWhenEveryoneMayChangeAnExistingExifToolFolder) {
                       "lines, one at a time, in an administrator terminal (Command Prompt or "
                       "PowerShell):\n"
                       "  icacls \"C:\\exiftool\" /setowner \"*S-1-5-32-544\" /T /C /Q\n"
+                      "  icacls \"C:\\exiftool\" /reset /C /Q\n"
                       "  icacls \"C:\\exiftool\" /inheritance:r /grant:r "
                       "\"*S-1-5-18:(OI)(CI)F\" \"*S-1-5-32-544:(OI)(CI)F\" "
                       "\"*S-1-5-32-545:(OI)(CI)RX\"\n"
-                      "  icacls \"C:\\exiftool\" /remove:g \"*S-1-1-0\"\n"
                       "  icacls \"C:\\exiftool\\*\" /reset /T /C /Q\n" +
                       std::string(kCopied)));
   // The setup changes nothing about the folder's permissions.
   EXPECT_EQ(fs::status(exiftool_).permissions() & fs::perms::all, fs::perms(0777));
   EXPECT_TRUE(fs::is_regular_file(exiftool_ / "exiftool.exe"));
+}
+
+TEST_F(WineRelease, SaysWhenEveryoneMayChangeAFolderDeepInExifToolsFiles) {
+  ASSERT_EQ(install().status, 0);
+  // What wine reads back from a Unix mode for a folder inside the package, as for the folder
+  // itself: Everyone may add files to it.
+  const fs::path deep = exiftool_ / "exiftool_files" / "lib" / "Image" / "ExifTool";
+  ASSERT_TRUE(fs::is_directory(deep));
+  fs::permissions(deep, fs::perms(0777));
+  ProgramRun again = install();
+  EXPECT_EQ(again.status, 0);
+  EXPECT_TRUE(again.output.starts_with(
+      with_crlf(std::string(kOpening) +
+                "Warning: Everyone (S-1-1-0) may change C:\\exiftool or what is in it, ")))
+      << again.output;
+  EXPECT_NE(again.output.find("/reset /C /Q"), std::string::npos) << again.output;
 }
 
 TEST_F(WineRelease, SaysWhatFailedWhenTheFolderCannotBeMade) {
