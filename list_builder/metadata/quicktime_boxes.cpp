@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-std::string type_name(std::uint32_t type) {
-  std::string name = "'";
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    char c = static_cast<char>(type >> shift);
-    name += c >= 0x20 && c < 0x7f ? c : '?';
-  }
-  return name + "'";
-}
-
 std::uint64_t big_endian(std::span<const std::uint8_t> bytes) {
   std::uint64_t n = 0;
   for (std::uint8_t b : bytes) n = n << 8 | b;
@@ -40,7 +31,7 @@ std::expected<std::optional<Box>, std::string> next_box(Walker& w, Range parent,
     size = parent.end - at;
   }
   if (size < header_size || size > parent.end - at)
-    return std::unexpected("its " + type_name(type) +
+    return std::unexpected("its " + four_cc_name(type) +
                            " box runs past the end of what holds it: the file may be cut short");
   return Box{type, {at + header_size, at + size}, at};
 }

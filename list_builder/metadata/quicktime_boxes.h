@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "clip_file.h"
+#include "four_cc.h"
 
 // The bounded walk of a QuickTime or MP4 file's boxes that its readers share: each box is its
 // size and type, its size checked against what holds it before anything inside it is read, and
 // only the boxes on the way are read, never the media data.
-
-constexpr std::uint32_t box_type(const char (&name)[5]) {
-  return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
-         std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint32_t(std::uint8_t(name[3]));
-}
 
 // A span of the file: [begin, end).
 struct Range {
@@ -41,9 +37,6 @@ struct Walker {
 };
 
 using Status = std::expected<void, std::string>;
-
-// A box type as the words about a file name it: 'moov'.
-std::string type_name(std::uint32_t type);
 
 std::uint64_t big_endian(std::span<const std::uint8_t> bytes);
 

@@ -8,18 +8,14 @@ constexpr int kMaxDepth = 6;
 constexpr std::size_t kMaxTracks = 256;
 constexpr std::size_t kMaxReferences = 16;
 
-constexpr std::uint32_t kMoov = box_type("moov"), kMvhd = box_type("mvhd"),
-                        kTrak = box_type("trak"), kTkhd = box_type("tkhd"),
-                        kTref = box_type("tref"), kTmcd = box_type("tmcd"),
-                        kEdts = box_type("edts"), kElst = box_type("elst"),
-                        kMdia = box_type("mdia"), kMdhd = box_type("mdhd"),
-                        kHdlr = box_type("hdlr"), kMinf = box_type("minf"),
-                        kStbl = box_type("stbl"), kStsd = box_type("stsd"),
-                        kStts = box_type("stts"), kCtts = box_type("ctts"),
-                        kStsz = box_type("stsz"), kStsc = box_type("stsc"),
-                        kStco = box_type("stco"), kCo64 = box_type("co64"),
-                        kMvex = box_type("mvex"), kMehd = box_type("mehd"),
-                        kTrex = box_type("trex"), kVide = box_type("vide");
+constexpr std::uint32_t kMoov = four_cc("moov"), kMvhd = four_cc("mvhd"), kTrak = four_cc("trak"),
+                        kTkhd = four_cc("tkhd"), kTref = four_cc("tref"), kTmcd = four_cc("tmcd"),
+                        kEdts = four_cc("edts"), kElst = four_cc("elst"), kMdia = four_cc("mdia"),
+                        kMdhd = four_cc("mdhd"), kHdlr = four_cc("hdlr"), kMinf = four_cc("minf"),
+                        kStbl = four_cc("stbl"), kStsd = four_cc("stsd"), kStts = four_cc("stts"),
+                        kCtts = four_cc("ctts"), kStsz = four_cc("stsz"), kStsc = four_cc("stsc"),
+                        kStco = four_cc("stco"), kCo64 = four_cc("co64"), kMvex = four_cc("mvex"),
+                        kMehd = four_cc("mehd"), kTrex = four_cc("trex"), kVide = four_cc("vide");
 
 // A full box's version, the byte before its flags.
 std::expected<std::uint8_t, std::string> version_of(Walker& w, const Box& box) {

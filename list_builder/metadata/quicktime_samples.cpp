@@ -4,9 +4,8 @@
 
 namespace {
 
-constexpr std::uint32_t kMoof = box_type("moof"), kTraf = box_type("traf"),
-                        kTfhd = box_type("tfhd"), kTfdt = box_type("tfdt"),
-                        kTrun = box_type("trun");
+constexpr std::uint32_t kMoof = four_cc("moof"), kTraf = four_cc("traf"), kTfhd = four_cc("tfhd"),
+                        kTfdt = four_cc("tfdt"), kTrun = four_cc("trun");
 
 // The box headers the walk of the fragments may read: a day's recording in fragments of half a
 // second holds some 1.2 million.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTmcd = box_type("tmcd");
+constexpr std::uint32_t kTmcd = four_cc("tmcd");
 
 // The sample description that the first sample uses: the `index`th, counted from 1.
 std::expected<Box, std::string> description(Walker& w, Range descriptions, std::uint32_t index) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "four_cc.h"
+
 namespace {
 
 // Bounds for a damaged or hostile file: how many chunk headers are read in all, and how many
@@ -20,28 +22,13 @@ constexpr std::uint64_t kTimeReferenceAt = 338;
 // A 32-bit size of this value in an RF64 or BW64 file says that 'ds64' holds the size.
 constexpr std::uint32_t kSizeInDs64 = 0xFFFFFFFF;
 
-constexpr std::uint32_t chunk_id(const char (&name)[5]) {
-  return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
-         std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint32_t(std::uint8_t(name[3]));
-}
-
-constexpr std::uint32_t kRiff = chunk_id("RIFF"), kRf64 = chunk_id("RF64"),
-                        kBw64 = chunk_id("BW64"), kWave = chunk_id("WAVE"),
-                        kDs64 = chunk_id("ds64"), kFmt = chunk_id("fmt "), kFact = chunk_id("fact"),
-                        kBext = chunk_id("bext"), kData = chunk_id("data");
+constexpr std::uint32_t kRiff = four_cc("RIFF"), kRf64 = four_cc("RF64"), kBw64 = four_cc("BW64"),
+                        kWave = four_cc("WAVE"), kDs64 = four_cc("ds64"), kFmt = four_cc("fmt "),
+                        kFact = four_cc("fact"), kBext = four_cc("bext"), kData = four_cc("data");
 
 // Format codes whose every sample frame takes the block size: PCM, IEEE float, A-law, mu-law.
 constexpr std::array<std::uint32_t, 4> kUncompressed = {1, 3, 6, 7};
 constexpr std::uint32_t kExtensible = 0xFFFE;  // the format code follows in its sub-format
-
-std::string id_name(std::uint32_t id) {
-  std::string name = "'";
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    char c = static_cast<char>(id >> shift);
-    name += c >= 0x20 && c < 0x7f ? c : '?';
-  }
-  return name + "'";
-}
 
 // Little-endian, as RIFF writes its numbers; chunk ids are read as their four characters.
 std::uint64_t little_endian(std::span<const std::uint8_t> bytes) {
@@ -91,7 +78,8 @@ template <std::size_t N>
 std::expected<std::array<std::uint8_t, N>, std::string> read_in(const Walker& w, const Chunk& chunk,
                                                                 std::uint64_t at) {
   if (at > chunk.size || chunk.size - at < N)
-    return std::unexpected("its " + id_name(chunk.id) + " chunk is too short for what it holds");
+    return std::unexpected("its " + four_cc_name(chunk.id) +
+                           " chunk is too short for what it holds");
   std::array<std::uint8_t, N> bytes;
   if (!w.clip.read(chunk.begin + at, bytes)) return std::unexpected("the file could not be read");
   return bytes;
@@ -104,7 +92,7 @@ std::expected<std::uint64_t, std::string> chunk_size(const Walker& w, std::uint3
   if (id == kData) return w.ds64.data;
   for (const auto& [table_id, table_size] : w.ds64.table)
     if (table_id == id) return table_size;
-  return std::unexpected("its " + id_name(id) + " chunk gives its size nowhere");
+  return std::unexpected("its " + four_cc_name(id) + " chunk gives its size nowhere");
 }
 
 Status read_ds64(Walker& w, const Chunk& chunk) {
@@ -171,7 +159,7 @@ Status walk_chunks(Walker& w, std::uint64_t end) {
     if (!size) return std::unexpected(size.error());
     if (*size > end - at - 8)
       return std::unexpected(
-          "its " + id_name(id) +
+          "its " + four_cc_name(id) +
           " chunk runs past the end of what holds it: the file may be cut short");
     const Chunk chunk{id, at + 8, *size};
     if (id == kDs64 && at == 12 && w.wide) {
