@@ -2,22 +2,12 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "clip_timing.h"
 
-// The words the run says about the clips it reads: what it guessed or left out, and after the
-// walk what the list lacks and where its events overlap.
-
-// A text in double quotes, as names are shown.
-std::string in_quotes(const std::string& text);
-
-// What the user is told about a clip that was left out or read with a guess; nothing when the
-// clip was read as it is. `start` is the start timecode's text that could not be read.
-std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
-                        std::string_view handles);
+// The words the run says after the walk: what the list lacks and where its events overlap.
 
 // What the walk did, for the lines after it.
 struct WalkSummary {
@@ -36,9 +26,6 @@ struct WalkSummary {
 
 // The line that ends a run whose walk found files but read none of them as a clip.
 std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary);
-
-// What the user is told about an event whose source runs past midnight; nothing for others.
-std::string midnight_notice(const ClipTiming& timing, const std::string& name);
 
 // Counts the clip among those timed by their files' own timecodes, where it is one.
 void count_start(const ClipTiming& timing, WalkSummary& summary);
