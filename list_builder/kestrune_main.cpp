@@ -18,16 +18,26 @@
 #include "exiftool_reader.h"
 #include "exiftool_trust.h"
 #include "file_kind.h"
+#include "in_order.h"
 #include "left_out_summary.h"
 #include "list_file.h"
 #include "list_name.h"
 #include "path_text.h"
+#include "processors.h"
+#include "stop_signals.h"
 #include "walk.h"
 #include "walk_notices.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The most clips read at once, each by an ExifTool process of its own; fewer where the process
+// may run on fewer processors.
+constexpr std::size_t kMostReaders = 16;
+// How far past the oldest clip not yet listed the readers may go, in clips a reader: far enough
+// that one slow clip does not hold the others up, near enough that few readings wait.
+constexpr std::size_t kReadAhead = 4;
 
 // Set once a drop-frame rate has been chosen; the list's FCM line follows it.
 bool dropFrame = false;
@@ -57,14 +67,19 @@ void discard_draft() {
   end_program(1);
 }
 
-[[noreturn]] void fail_to_write(const std::string& error) {
+// The line that ends a run whose list cannot be written.
+std::string write_failure_line(const std::string& error) {
   if (names_what_is_in_the_way(error))
-    fail("Kestrune cannot write its list " + error +
-         ". Kestrune never writes through, replaces or removes it: move it away or rename it, "
-         "then run Kestrune again.");
-  fail("Kestrune cannot write its list " + error +
-       ". Make sure your Desktop folder is there, can be written to and has room, then run "
-       "Kestrune again.");
+    return "Kestrune cannot write its list " + error +
+           ". Kestrune never writes through, replaces or removes it: move it away or rename it, "
+           "then run Kestrune again.";
+  return "Kestrune cannot write its list " + error +
+         ". Make sure your Desktop folder is there, can be written to and has room, then run "
+         "Kestrune again.";
+}
+
+[[noreturn]] void fail_to_write(const std::string& error) {
+  fail(write_failure_line(error));
 }
 
 std::string read_answer(std::string_view prompt) {
@@ -170,20 +185,23 @@ void leave_out(const FoundFile& file, const std::string& shown, const ClipReadin
   if (reading.timing.issue == ClipIssue::no_length) ++summary.unread_files;
 }
 
-// Prints what was read of a clip and appends its event, or keeps why it has none.
-void take_clip(const FoundFile& file, const std::string& shown, const ClipReading& reading,
-               const ClipSettings& run, WalkSummary& summary, LeftOut& left_out,
-               const std::function<void(const std::string&)>& tell) {
+// Prints what was read of a clip and appends its event, or keeps why it has none. Gives the line
+// that ends the run where the clip stops it.
+std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& reading,
+                                     const ClipSettings& run, WalkSummary& summary,
+                                     LeftOut& left_out,
+                                     const std::function<void(const std::string&)>& tell) {
   using Outcome = ClipReading::Outcome;
-  if (reading.outcome == Outcome::no_exiftool) fail(reading.lines.front());
+  if (reading.outcome == Outcome::no_exiftool) return reading.lines.front();
+  const std::string shown = path_text(file.relative);
   if (reading.outcome == Outcome::no_event) {
     leave_out(file, shown, reading, run, summary, left_out);
-    return;
+    return std::nullopt;
   }
   for (const std::string& line : reading.lines) tell(line);
   if (reading.outcome == Outcome::unread) {
     ++summary.unread_files;
-    return;
+    return std::nullopt;
   }
   ++summary.clips;
   count_start(reading.timing, summary);
@@ -193,10 +211,11 @@ void take_clip(const FoundFile& file, const std::string& shown, const ClipReadin
   tell(notice);
   const EventTimes times = numbered_event(*reading.timing.times, summary.clips);
   if (auto appended = draft->append_event(event_block(summary.clips, name, times)); !appended)
-    fail_to_write(appended.error());
+    return write_failure_line(appended.error());
   if (overlaps_next_hour(times))
     summary.long_clips.emplace_back(
         summary.clips, in_quotes(shown) + " (clip " + std::to_string(summary.clips) + ")");
+  return std::nullopt;
 }
 
 // Appends an event for every clip below the folder; keeps in `left_out` the files it read but
@@ -221,14 +240,28 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
   for (FoundFile& file : walk.files)
     if (!is_run_file_name(file.name)) files.push_back(std::move(file));
   summary.files = static_cast<std::int64_t>(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string shown = path_text(files[i].relative);
-    if (progress)
+  // The clip after those whose events are written.
+  auto show_progress = [&](std::size_t i) {
+    if (progress && i < files.size())
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
-                       std::to_string(files.size()) + ": " + shown);
-    take_clip(files[i], shown, read_clip(files[i], run), run, summary, left_out, tell);
-  }
+                       std::to_string(files.size()) + ": " + path_text(files[i].relative));
+  };
+  show_progress(0);
+  // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
+  // in the walk's order, so that the list and the words are those of one clip after another.
+  const std::size_t readers = usable_processors(kMostReaders);
+  std::optional<std::string> stop;
+  run_in_order<ClipReading>(
+      files.size(), readers, readers * kReadAhead,
+      [&](std::size_t i) { return read_clip(files[i], run); },
+      [&](std::size_t i, ClipReading& reading) {
+        stop = take_clip(files[i], reading, run, summary, left_out, tell);
+        show_progress(i + 1);
+        return !stop;
+      },
+      end_children);
   if (progress) console_progress("");
+  if (stop) fail(*stop);
   return summary;
 }
 

@@ -84,7 +84,7 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   }
   ChildProcess child;
   child.job_ = job_for(process.hProcess);
-  end_with_run(child.job_);
+  child.stop_slot_ = end_with_run(child.job_);
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   child.process_ = process.hProcess;
@@ -101,6 +101,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
       over_cap_(other.over_cap_),
       deadline_(other.deadline_),
       timed_out_(other.timed_out_),
+      stop_slot_(std::exchange(other.stop_slot_, -1)),
       job_(std::exchange(other.job_, nullptr)),
       process_(std::exchange(other.process_, nullptr)),
       input_(std::exchange(other.input_, nullptr)),
@@ -181,6 +182,6 @@ void ChildProcess::finish() {
     close_handle(process_);
   }
   // Closing the job ends whatever the child left running in it.
-  if (job_ != nullptr) end_with_run(nullptr);
+  forget_group(std::exchange(stop_slot_, -1));
   close_handle(job_);
 }
