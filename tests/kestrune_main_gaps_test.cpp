@@ -109,7 +109,7 @@ TEST_F(NoSilentGaps, AnExifToolThatGoesAwayDuringTheWalkStopsTheRun) {
   ProgramRun result = run(options("y\n" + clips_.string() + "\nc\n0\nx\n", true));
   EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_TRUE(result.output.ends_with(
-      "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (posix_spawnp: "
+      "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (execvp: "
       "No such file or directory). Install ExifTool with your package manager (for example "
       "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune "
       "again.\n"))
