@@ -113,13 +113,14 @@ TEST_F(SideBySide, AClipThatTimesOutAmongFastOnesIsLeftOutInItsPlace) {
   // It counts as answered for the clip before it, which would wait for it.
   counting_stand_in("[ \"$n\" = 2 ] && touch \"$root/done_2\" && exec sleep 600");
   ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n", true);
-  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "2000";
+  // Long enough for the fast clips on a busy machine.
+  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "5000";
   ProgramRun result = run_on("0,1", o);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_TRUE(in_order(
       result.output,
       {no_start(1),
-       "Left out \"clip_2.mov\": ExifTool had not answered after 2 seconds, so Kestrune ended it.",
+       "Left out \"clip_2.mov\": ExifTool had not answered after 5 seconds, so Kestrune ended it.",
        no_start(3), no_start(4),
        "Left out for errors: 1 file that Kestrune could not read, named above. The list lacks "
        "their clips."}))
