@@ -84,7 +84,7 @@ bool is_installed(const InstallPlaces& places) {
 bool warn_if_open(const fs::path& folder, std::ostream& out) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return false;
-  const auto found = untrusted_in(folder);
+  const auto found = untrusted_in(folder, folder / "exiftool.exe");
   if (!found) {
     out << "Could not check who may change what is in " << path_text(folder) << ": "
         << found.error() << std::endl;

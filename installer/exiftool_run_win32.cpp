@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "windows_error.h"
+#include "windows_text.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +27,7 @@ struct Handle {
 };
 
 std::string failed(std::string_view call) {
-  return std::string(call) + ": " + reason_of(GetLastError());
+  return windows_failure(call, GetLastError());
 }
 
 // A file that the child's output goes to and that is gone once closed. A file rather than a

@@ -3,7 +3,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "windows_error.h"
+#include "windows_text.h"
 
 namespace fs = std::filesystem;
 
@@ -86,7 +86,7 @@ std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, c
   // The times are read before the copy, because reading the contents may move the access time.
   WIN32_FILE_ATTRIBUTE_DATA source;
   if (!GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &source)) {
-    return std::unexpected(reason_of(GetLastError()));
+    return std::unexpected(windows_reason(GetLastError()));
   }
   // What an earlier copy that was cut short left under the temporary name goes first.
   const fs::path temporary = copy_in_progress(to);
@@ -96,20 +96,20 @@ std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, c
       !take_times_and_attributes(temporary, source)) {
     const DWORD error = GetLastError();
     discard(temporary);
-    return std::unexpected(reason_of(error));
+    return std::unexpected(windows_reason(error));
   }
   if (!put_in_place(temporary, to)) {
     const DWORD error = GetLastError();
     discard(temporary);
     // A program that is running cannot be replaced: Windows refuses, in these words.
     if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
-      std::string reason = reason_of(error);
+      std::string reason = windows_reason(error);
       if (reason.ends_with('.')) reason.pop_back();
       return std::unexpected(reason +
                              ". ExifTool is in use, most likely by a Kestrune that is running: "
                              "close it and run this Setup again");
     }
-    return std::unexpected(reason_of(error));
+    return std::unexpected(windows_reason(error));
   }
   return {};
 }

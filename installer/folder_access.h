@@ -2,11 +2,10 @@
 
 #include <expected>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "folder_permissions.h"
+#include "folder_trust.h"
 
 // Makes the one folder `folder` so that only the system's administrators may change what is in
 // it, and everyone else may only read and run it; gives what other users of the machine will
@@ -15,19 +14,11 @@
 // change it too. The error says which step failed, in the system's words; nothing is made then.
 std::expected<Untrusted, std::string> create_protected_folder(const std::filesystem::path& folder);
 
-// Who, besides those trusted with ExifTool (folder_permissions.h), may change `folder`,
-// exiftool.exe in it or anything in its exiftool_files folder, or owns one of them: on Windows
-// the folder's whole access control list is read and, of the files, the entries of their own.
-std::expected<Untrusted, std::string> untrusted_in(const std::filesystem::path& folder);
-
 // The commands, one a line, with which an administrator makes `folder` safe again: only those
 // trusted may change it, Administrators own it and everything in it, and what is in it has no
-// permissions of its own. `found` is what untrusted_in found.
+// permissions of its own. `found` is what untrusted_in (folder_trust.h) found.
 std::vector<std::string> lock_down_commands(const std::filesystem::path& folder,
                                             const Untrusted& found);
 
 // Where an administrator runs those commands, in words that follow "run these lines".
 std::string where_to_run_commands();
-
-// The name of the account or group with the SID `sid`, where the system knows it.
-std::optional<std::string> account_name(std::string_view sid);

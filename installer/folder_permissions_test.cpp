@@ -32,42 +32,6 @@ TEST(FolderPermissionsTest, TheSetupsFolderIsOpenToNobodyButThoseTrusted) {
   EXPECT_EQ(theirs.owners, std::vector<std::string>{kRunningUser});
 }
 
-TEST(FolderPermissionsTest, FindsWhoElseMayChangeOrOwnsIt) {
-  expect_trust_cases<Untrusted>(find_untrusted);
-}
-
-TEST(FolderPermissionsTest, NamesAccountsByTheNamesTheSystemGives) {
-  const AccountName names = [](std::string_view sid) -> std::optional<std::string> {
-    if (sid == "S-1-5-32-545") return "Benutzer";
-    if (sid == kOtherUser) return "PC\\anna";
-    return std::nullopt;
-  };
-  const std::vector<std::string> sids = {"S-1-5-32-545", "S-1-5-4", kOtherUser};
-  EXPECT_EQ(listed_in_words(sids), "Users, INTERACTIVE and S-1-5-21-1-2-3-1005");
-  EXPECT_EQ(listed_in_words(sids, names),
-            "Benutzer (S-1-5-32-545), INTERACTIVE and PC\\anna (S-1-5-21-1-2-3-1005)");
-}
-
-TEST(FolderPermissionsTest, SaysWhoMayChangeItInOneSentence) {
-  struct Case {
-    Untrusted found;
-    std::string words;
-  };
-  const Case cases[] = {
-      {{{"S-1-1-0"}, {}, {}}, "Everyone may change C:\\exiftool or what is in it"},
-      {{{}, {kOtherUser, "S-1-5-32-546"}, {}},
-       "S-1-5-21-1-2-3-1005 and Guests own C:\\exiftool or a file in it"},
-      {{{}, {}, {"(A;;ZZ;;;WD)"}},
-       "Kestrune cannot read the permission entry (A;;ZZ;;;WD) of C:\\exiftool or a file in it, "
-       "which may let anyone change it"},
-      {{{"S-1-5-11"}, {kOtherUser}, {"(A;;ZZ;;;WD)", "(Q;;FA;;;BU)"}},
-       "Authenticated Users may change C:\\exiftool or what is in it, S-1-5-21-1-2-3-1005 owns "
-       "it or a file in it, and Kestrune cannot read the permission entries (A;;ZZ;;;WD) "
-       "(Q;;FA;;;BU) of it or a file in it, which may let anyone change it"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(who_may_change(c.found, "C:\\exiftool"), c.words);
-}
-
 // Each line is one icacls call that Command Prompt and PowerShell both run as it is: no "&&"
 // (a syntax error in Windows PowerShell 5.1), and the parentheses and stars, which PowerShell
 // reads as its own, only inside double quotes.

@@ -1,9 +1,7 @@
 #pragma once
 
-// Security descriptors of ExifTool's folder and files, in SDDL text, and what the trust check
-// of both programs must find in each: the SIDs that may change it and the owners not trusted.
-
-#include <gtest/gtest.h>
+// Security descriptors of ExifTool's folder and files, in SDDL text, and what the trust rule
+// (folder_trust.h) must find in each: the SIDs that may change it and the owners not trusted.
 
 #include <string>
 #include <vector>
@@ -174,15 +172,3 @@ inline const std::vector<TrustCase> kTrustCases = {
      {},
      "S-1-5-21-0-0-0-1000"},
 };
-
-// Runs every case through a program's own `find_untrusted`, filling an `Untrusted` of its own.
-template <class Untrusted, class Find>
-void expect_trust_cases(Find find_untrusted) {
-  for (const TrustCase& c : kTrustCases) {
-    Untrusted found;
-    find_untrusted(c.sddl, c.user, c.explicit_only, found);
-    EXPECT_EQ(found.changers, c.changers) << c.what;
-    EXPECT_EQ(found.owners, c.owners) << c.what;
-    EXPECT_EQ(found.unreadable, c.unreadable) << c.what;
-  }
-}

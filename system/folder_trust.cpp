@@ -1,4 +1,4 @@
-#include "exiftool_trust.h"
+#include "folder_trust.h"
 
 #include <algorithm>
 #include <array>

@@ -41,17 +41,28 @@ std::wstring without_inserts(std::wstring text) {
 
 }  // namespace
 
-std::string windows_error(std::string_view call, unsigned long error) {
+std::string windows_reason(unsigned long error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring reason = length == 0 ? L"Windows error " + std::to_wstring(error)
-                                    : without_inserts(std::wstring(text, length));
+  if (length == 0) return "Windows error " + std::to_string(error);
+  std::wstring reason = without_inserts(std::wstring(text, length));
   LocalFree(text);
-  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
-                             reason.back() == L' ' || reason.back() == L'.')) {
+  while (!reason.empty() &&
+         (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' '))
     reason.pop_back();
-  }
-  return std::string(call) + ": " + utf8_text(reason);
+  return utf8_text(reason);
+}
+
+std::string windows_failure(std::string_view call, unsigned long error) {
+  return std::string(call) + ": " + windows_reason(error);
+}
+
+std::string windows_error(std::string_view call, unsigned long error) {
+  std::string reason = windows_reason(error);
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ' ||
+                             reason.back() == '\r' || reason.back() == '\n'))
+    reason.pop_back();
+  return std::string(call) + ": " + reason;
 }
