@@ -1,5 +1,6 @@
 // ExifTool's reply: any bytes on ExifTool's output give, line by line, a tag that reads back as
-// the line or none, and for the clip one value or none for each tag asked for, each a value
+// the line or none, ExifTool's own words as one line of it that is no tag, cut short within
+// bounds, and for the clip one value or none for each tag asked for, each a value
 // that ExifTool printed for that tag, the file's type and ExifTool's words on it among them; the
 // clip timing takes any of them.
 
@@ -47,6 +48,25 @@ bool printed_for(const std::vector<TagLine>& reply, std::string_view tag,
   });
 }
 
+// True when `said` is empty, or one of the lines, or the start of a line longer than kSaidCap cut
+// where a character starts, with "..." after.
+bool words_of(const std::vector<std::string>& lines, const std::string& said) {
+  if (said.empty()) return true;
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    if (line.size() <= kSaidCap) return line == said;
+    if (!said.ends_with("...")) return false;
+    const std::size_t kept = said.size() - 3;
+    const auto continues = [&](std::size_t at) {
+      return (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80;
+    };
+    if (kept > kSaidCap || line.compare(0, kept, said, 0, kept) != 0) return false;
+    if (kept > 0 && continues(kept)) return false;
+    for (std::size_t at = kept + 1; at <= kSaidCap; ++at)
+      if (!continues(at)) return false;
+    return true;
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(printed(*tag) == line, "a tag line reads back as the line");
     reply.push_back(std::move(*tag));
   }
+
+  const std::string said = exiftool_words(output_lines(output));
+  fuzz_check(!tag_line(said) && words_of(output_lines(output), said),
+             "ExifTool's words are a line of its own that is no tag, cut only where a character "
+             "starts");
 
   ClipTags tags = clip_tags(reply);
   fuzz_check(printed_for(reply, "StartTimecodeTimeValue", tags.start) &&
@@ -79,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FrameRate& rate = fuzz_rate(static_cast<std::uint8_t>(size));
   Timecode handles = *make_handles(rate, "12");
   if (wants_track_start(tags, rate))
-    tags.track_start = ClipStart{static_cast<std::int64_t>(size), nominal_counting(25, false)};
+    tags.track_start = TrackTimecode{static_cast<std::int64_t>(size), 25, 1, 25, false};
   ClipTiming timing = clip_times(tags, rate, handles, 1);
   if (timing.times)
     fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number,

@@ -3,18 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "fuzz_check.h"
 #include "quicktime_timecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ClipBytes clip{size, [&](std::uint64_t offset, std::span<std::uint8_t> into) {
-                   fuzz_check(offset <= size && into.size() <= size - offset,
-                              "nothing is read past the input");
-                   std::memcpy(into.data(), data + offset, into.size());
-                   return true;
-                 }};
+  const ClipBytes clip = fuzz_clip(data, size);
   auto start = timecode_track_start(clip);
   if (!start) {
     fuzz_check(!start.error().empty(), "a file without a start says why");

@@ -58,7 +58,8 @@ void check_clip_start(const std::uint8_t* b, const FrameRate& any_rate) {
                  listed.number - 1 == count,
              "a clip's count listed at a rate that counts as it does gives back its label");
   auto again = start_from_label(label, clip.counting);
-  fuzz_check(again && again->frames == count, "a clip's label names its count");
+  fuzz_check(again && again->start.frames == count && !again->skipped,
+             "a clip's label names its count");
   const Timecode elsewhere = start_at_rate({count, clip.counting}, any_rate);
   fuzz_check(
       elsewhere.number >= 1 && elsewhere.number <= frames_from_label(any_rate, {24, 0, 0, 0}),

@@ -24,16 +24,16 @@ struct InstallPlaces {
 enum class InstallEnd { already_installed, copied, source_missing, failed };
 
 // Prints the opening line, then reports ExifTool as ready when places.exiflocal holds the whole
-// package and it runs, or runs `move`. When nothing stands at places.exiflocal, it first creates
+// package and it runs. Otherwise it copies what places.exiflocal lacks of the package in the
+// download's exiftool folder (in places.cwd, else in places.program_folder), proves that it
+// runs, reports the outcome and waits for the user to press Enter. Where the download carries a
+// manifest, the package is what the manifest lists and each file is measured against it, in
+// the download before anything is copied and in places.exiflocal; a damaged download is named
+// file by file and never copied from. When nothing stands at places.exiflocal, it first creates
 // that folder so that only administrators (and, for a setup that is no administrator, the user)
 // may change it; when others may change what is in the folder, it says so and leaves the folder
 // as it is.
 InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::ostream& out);
-
-// Copies what places.exiflocal lacks of the package in the download's exiftool folder (in
-// places.cwd, else in places.program_folder), proves that it runs, reports the outcome and waits
-// for the user to press Enter.
-InstallEnd move(const InstallPlaces& places, std::istream& in, std::ostream& out);
 
 // The program's exit status for an end: 0 for every orderly end, 1 when the installation failed,
 // so that a script running the installer can tell.

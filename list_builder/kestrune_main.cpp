@@ -15,6 +15,7 @@
 #include "clip_timing.h"
 #include "console.h"
 #include "desktop.h"
+#include "exclusive_file.h"
 #include "exiftool_reader.h"
 #include "exiftool_trust.h"
 #include "file_kind.h"
@@ -201,6 +202,7 @@ std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& r
   for (const std::string& line : reading.lines) tell(line);
   if (reading.outcome == Outcome::unread) {
     ++summary.unread_files;
+    if (reading.exiftool_said) count_exiftool_stop(*reading.exiftool_said, summary);
     return std::nullopt;
   }
   ++summary.clips;
@@ -270,10 +272,16 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
 void tell_after_walk(const fs::path& folder, const WalkSummary& summary, const LeftOut& left_out) {
   for (const std::string& line : left_out_lines(left_out)) console_notice(line);
   for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_notice(line);
-  if (summary.files == 0 || summary.clips > 0) return;
+  const std::string remedy = exiftool_place().remedy;
+  if (summary.clips > 0) {
+    if (std::string damaged = damaged_exiftool_line(summary, remedy); !damaged.empty())
+      console_notice(damaged);
+    return;
+  }
+  if (summary.files == 0) return;
   if (left_out.no_clip_files == summary.files)
     fail(no_clip_found_line(path_text(folder), summary.files));
-  fail(no_clip_read_line(path_text(folder), summary));
+  fail(no_clip_read_line(path_text(folder), summary, remedy));
 }
 
 // Readies the list: a new draft beside the list's place, or nothing when the user keeps the
@@ -309,6 +317,10 @@ void prepare_list(const fs::path& list) {
 bool dialogue_pass(bool first_pass) {
   auto desktop = desktop_folder();
   if (!desktop) fail("Kestrune cannot find your Desktop: " + desktop.error());
+  // A list put anywhere else would not be where the user looks for it.
+  if (auto kind = entry_kind(*desktop); kind && *kind == EntryKind::none)
+    fail("Kestrune cannot write its list: your Desktop folder, " + path_text(*desktop) +
+         ", is not there. " + missing_desktop_remedy());
   fs::path list = list_file_location(*desktop);
   console_print("Welcome to Kestrune!");
   console_print(

@@ -95,11 +95,29 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
   return lines;
 }
 
-std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary) {
+void count_exiftool_stop(const std::string& said, WalkSummary& summary) {
+  if (summary.exiftool_stops++ == 0)
+    summary.exiftool_said = said;
+  else if (said != summary.exiftool_said)
+    summary.stops_alike = false;
+}
+
+std::string damaged_exiftool_line(const WalkSummary& summary, const std::string& remedy) {
+  const std::int64_t stops = summary.exiftool_stops;
+  if (stops == 0 || !summary.stops_alike || (stops < 2 && stops < summary.files)) return "";
+  return "ExifTool itself looks damaged, not your files: it ended without answering on " +
+         count_of(stops, "file") +
+         (summary.exiftool_said.empty() ? "" : ", saying " + in_quotes(summary.exiftool_said)) +
+         ". " + remedy;
+}
+
+std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary,
+                              const std::string& remedy) {
+  const std::string damaged = damaged_exiftool_line(summary, remedy);
   return "Kestrune could not read " +
          (summary.files == 1 ? std::string("the one file")
                              : "any of the " + count_of(summary.files, "file")) +
          " in " + in_quotes(folder) +
-         " as a clip, so it made no list and an earlier list is as it was. Check the files named "
-         "above, then run Kestrune again.";
+         " as a clip, so it made no list and an earlier list is as it was. " +
+         (damaged.empty() ? "Check the files named above, then run Kestrune again." : damaged);
 }

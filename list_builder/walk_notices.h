@@ -22,10 +22,26 @@ struct WalkSummary {
   std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;
+  // The files on which ExifTool ended without answering, what it said on the first of them, and
+  // whether it said just that on each.
+  std::int64_t exiftool_stops = 0;
+  std::string exiftool_said;
+  bool stops_alike = true;
 };
 
-// The line that ends a run whose walk found files but read none of them as a clip.
-std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary);
+// Counts a file on which ExifTool ended without answering, with what it said.
+void count_exiftool_stop(const std::string& said, WalkSummary& summary);
+
+// What the run says after the walk when ExifTool ended without answering the same way on the
+// files, which tells of a damaged ExifTool, not of damaged files; nothing when it did not. A
+// clip that stops a whole ExifTool is rare, so two alike, or the folder's only file, are enough.
+// `remedy` says how to put ExifTool back.
+std::string damaged_exiftool_line(const WalkSummary& summary, const std::string& remedy);
+
+// The line that ends a run whose walk found files but read none of them as a clip; when
+// ExifTool looks damaged it says so rather than pointing at the files.
+std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary,
+                              const std::string& remedy);
 
 // Counts the clip among those timed by their files' own timecodes, where it is one.
 void count_start(const ClipTiming& timing, WalkSummary& summary);

@@ -71,3 +71,7 @@ std::expected<fs::path, std::string> desktop_folder() {
                            "XDG_DESKTOP_DIR there to the folder you use, and run Kestrune again.");
   return *named;
 }
+
+std::string missing_desktop_remedy() {
+  return "Create that folder, then run Kestrune again.";
+}

@@ -11,8 +11,11 @@
 std::expected<std::filesystem::path, std::string> desktop_folder() {
   // The shell knows where the Desktop really is: Windows 11 moves it into OneDrive on most
   // installs, and a list left in the profile's own Desktop folder would not be on the screen.
+  // Without KF_FLAG_DONT_VERIFY the shell gives nothing for a folder that is not there, and the
+  // profile's own Desktop would take its place unseen.
   wchar_t* shell_desktop = nullptr;
-  const HRESULT result = SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &shell_desktop);
+  const HRESULT result =
+      SHGetKnownFolderPath(FOLDERID_Desktop, KF_FLAG_DONT_VERIFY, nullptr, &shell_desktop);
   if (SUCCEEDED(result)) {
     std::filesystem::path desktop(shell_desktop);
     CoTaskMemFree(shell_desktop);
@@ -29,4 +32,10 @@ std::expected<std::filesystem::path, std::string> desktop_folder() {
       windows_error("SHGetKnownFolderPath", static_cast<unsigned long>(result)) +
       ", and USERPROFILE is not set. Set USERPROFILE to your home folder and run "
       "Kestrune again.");
+}
+
+std::string missing_desktop_remedy() {
+  return "If OneDrive kept your Desktop, start OneDrive and let it bring the folder back; or, in "
+         "File Explorer, right-click Desktop, choose Properties and, on the Location tab, Restore "
+         "Default. Then run Kestrune again.";
 }

@@ -6,6 +6,7 @@
 #include "clip_fixture.h"
 #include "dialogue_texts.h"
 #include "large_clip.h"
+#include "large_sound_roll.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr TestRate k5994ndf{0, 60, false, 60000, 1001};
 constexpr TestRate k60{'h', 60, false, 60, 1};
 // A sound roll's samples, as if they were frames.
 constexpr TestRate k8000{0, 8000, false, 8000, 1};
+constexpr TestRate k192000{0, 192000, false, 192000, 1};
 
 struct Fields {
   int h = 0, m = 0, s = 0, f = 0;
@@ -64,7 +66,10 @@ Fields advance(Fields l, const TestRate& rate, std::int64_t n) {
   return l;
 }
 
+// Without drop frame a label's count is plain arithmetic, also past a day (a sound roll's
+// samples); drop-frame labels are counted one at a time.
 std::int64_t frames_since_midnight(const Fields& label, const TestRate& rate) {
+  if (!rate.drop) return ((label.h * 60LL + label.m) * 60 + label.s) * rate.fps + label.f;
   std::int64_t n = 0;
   for (Fields l; !(l == label); l = next(l, rate)) ++n;
   return n;
@@ -104,7 +109,7 @@ std::vector<CameraRun> camera_runs() {
   const CameraClip xmp{"xmp_and_track.mov", k25, "10:00:00:00", 25};
   const CameraClip cut{"truncated.mov", k25, "", 25};
   // 28,800,000 samples after midnight at 8 kHz, then 3840 samples in a file of 4494 bytes.
-  const CameraClip bwf{"bwf.wav", k8000, "01:00:00:00", 3840, "", 4494, false};
+  const CameraClip bwf{"bwf.wav", k8000, "01:00:00:00", 3840, "", 8000, false};
   // Sony XAVC: the start in the clip's embedded XML, or in the XML beside it; a timecode track
   // wins over the XML.
   const CameraClip sony2997{"sony_2997df.mp4", k2997, "01:29:21;27", 30};
@@ -215,6 +220,61 @@ std::vector<CameraRun> rate_runs(const TestRate& list_rate) {
   return {own, xmp};
 }
 
+std::vector<CameraRun> sound_and_label_runs() {
+  // A second of sound, 8,000 samples as ffprobe counts them, after a 10 KB coding history, a
+  // 12 KB iXML, as RF64 and as BW64, which ExifTool does not read (the time reference is read
+  // with the samples); past 4 GiB, 1,000 s at 192 kHz.
+  const CameraClip big{"big.wav",       k192000, "01:00:00:00", 192000000,
+                       kLargeSoundRoll, 192000,  false};
+  const CameraClip bw64{"bw64.wav", k8000, "01:00:00:00", 8000, "", 8000, false};
+  const CameraClip history{"history.wav", k8000, "01:00:00:00", 8000, "", 8000, false};
+  const CameraClip rf64{"rf64.wav", k8000, "01:00:00:00", 8000, "", 8000, false};
+  // Its iXML counts at 29.97 non-drop: its start is that count.
+  const CameraClip ixml{"ixml.wav", k2997ndf, "10:00:00:00", 8000, "", 8000, false};
+  // A compressed sound without a count of its samples: its length is ExifTool's.
+  const CameraClip no_count{"no_count.wav", k25, "", 25, "", 0, false};
+  // 23:59:59:00 of a 23.976 recorder: 86,485.399 s of samples, a day and 85.399 s.
+  const CameraClip late{"late.wav", k8000, "24:01:25:3192", 8000, "", 8000, false};
+  // 01:01:00;00 at 29.97 drop frame is read as 01:01:00;02; AVCHD's length is ExifTool's, two
+  // frames short of the 30 that ffprobe counts.
+  const CameraClip xmp{"xmp_skipped.mov", k2997, "01:01:00;02", 30};
+  const CameraClip sony{"sony_skipped.mp4", k2997, "01:01:00;02", 30};
+  const CameraClip avchd{"avchd_skipped.MTS", k2997, "01:01:00;02", 28, "", 0, false};
+  // 29.97 by its time scale and frame duration, its frames-a-second byte 29: frame 2,100,244,
+  // which ffprobe shows as 19:26:48:04.
+  const CameraClip byte29{"tc_byte29.mp4", k2997ndf, "19:26:48:04", 30};
+  const std::string one_sound =
+      "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
+      "reference.\n";
+  auto sound_files = [](int n) {
+    return std::to_string(n) +
+           " sound files had no XMP start timecode, so their events start at their Broadcast "
+           "WAV time references.\n";
+  };
+  const std::string skipped =
+      " starts at 01:01:00;00, a label that no drop-frame clock shows, so Kestrune reads it as "
+      "01:01:00;02, the next label shown.\n";
+  const std::string labels =
+      "\"avchd_skipped.MTS\"" + skipped + "\"sony_skipped.mp4\"" + skipped + "\"xmp_skipped.mov\"" +
+      skipped +
+      "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
+      "starts.\n"
+      "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n"
+      "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
+  return {
+      {k25,
+       {big, bw64, history, ixml, late, no_count, rf64},
+       "\"no_count.wav\" has no start timecode, so its event starts at 00:00:00:00.\n"
+       "\"no_count.wav\": Kestrune could not count the samples of its sound (its sound is "
+       "compressed, in format 0x0055, and it gives no count of its samples), so its length is the "
+       "Duration that ExifTool gives, which may run past the end of the sound.\n" +
+           sound_files(6)},
+      {k2398, {ixml, late}, sound_files(2)},
+      {k2997, {avchd, history, sony, byte29, xmp}, labels + one_sound},
+      {k30, {avchd, ixml, sony, byte29, xmp}, labels + one_sound},
+  };
+}
+
 namespace {
 
 // The four timecodes of the event of clip `clip_num`, `frames` long at `clip_rate` and starting
@@ -231,9 +291,11 @@ std::string expected_times(const CameraClip& clip, std::int64_t frames, const Te
     if (!alike) start = at_rate(start, clip_rate, rate);
   }
   const TestRate milliseconds{0, 1000, false, 1000, 1};
-  std::int64_t length = alike && clip.picture_rate ? frames
-                        : clip.milliseconds        ? at_rate(clip.milliseconds, milliseconds, rate)
-                                                   : at_rate(frames, clip.rate, rate);
+  // Of a sound roll, the frames its samples fill whole.
+  std::int64_t length = clip.sound_rate ? frames * rate.num / (clip.sound_rate * rate.den)
+                        : alike && clip.picture_rate ? frames
+                        : clip.milliseconds ? at_rate(clip.milliseconds, milliseconds, rate)
+                                            : at_rate(frames, clip.rate, rate);
   Fields record{clip_num % 24, 0, 0, 0};
   return text(advance({}, rate, start + handles), rate) + " " +
          text(advance({}, rate, start + length - handles), rate) + " " + text(record, rate) + " " +
@@ -247,7 +309,7 @@ std::string event(int clip_num, const std::string& name, const std::string& time
 
 }  // namespace
 
-std::string expected_camera_list(const CameraRun& run, bool windows_exiftool) {
+std::string expected_camera_list(const CameraRun& run) {
   const TestRate& rate = run.rate;
   std::string list = std::string("\r\nTITLE:   ") + kTitle +
                      "\r\nFCM: " + (rate.drop ? "DROP FRAME" : "NON-DROP FRAME") + "\r\n\r\n";
@@ -260,12 +322,8 @@ std::string expected_camera_list(const CameraRun& run, bool windows_exiftool) {
   int clip_num = 1;
   for (const CameraClip& clip : run.clips) {
     ++clip_num;
-    list +=
-        "\r\n" + event(clip_num, clip.name,
-                       expected_times(clip,
-                                      clip.frames_by_size && !windows_exiftool ? clip.frames_by_size
-                                                                               : clip.frames,
-                                      rate, kHandles, clip_num));
+    list += "\r\n" +
+            event(clip_num, clip.name, expected_times(clip, clip.frames, rate, kHandles, clip_num));
   }
   return list;
 }
@@ -275,7 +333,9 @@ void make_camera_folder(const CameraRun& run, const std::filesystem::path& folde
   std::filesystem::create_directories(folder);
   write_clip(folder / kStampedClip, 1000, kStampedMilliseconds, kStampedStart);
   for (const CameraClip& clip : run.clips) {
-    if (!clip.large_from.empty())
+    if (clip.large_from == kLargeSoundRoll)
+      write_large_sound_roll(folder / clip.name);
+    else if (!clip.large_from.empty())
       write_large_clip(quicktime_folder() / clip.large_from, folder / clip.name);
     else
       std::filesystem::copy_file(fixture_folder(clip.name) / clip.name, folder / clip.name);
@@ -304,7 +364,8 @@ std::filesystem::path quicktime_folder() {
 
 std::filesystem::path fixture_folder(const std::string& name) {
   const std::filesystem::path tests = TEST_FIXTURES;
-  for (const char* folder : {"mxf", "quicktime", "sony", "sony/sidecar", "avchd", "rates"})
+  for (const char* folder :
+       {"mxf", "quicktime", "sony", "sony/sidecar", "avchd", "rates", "sound", "labels"})
     if (std::filesystem::exists(tests / folder / name)) return tests / folder;
   throw std::invalid_argument("no fixture " + name);
 }

@@ -26,11 +26,12 @@ struct CameraClip {
   TestRate rate;
   std::string label;  // -timecode; empty where the clip has no start timecode to read
   std::int64_t frames;
-  // Made at test time past 4 GiB from the QuickTime clip of this name (large_clip.h).
+  // Made at test time past 4 GiB from the QuickTime clip of this name (large_clip.h), or as
+  // the large sound roll where it is kLargeSoundRoll (large_sound_roll.h).
   std::string large_from = "";
-  // The length Debian's ExifTool 12.57 gives where it differs: it takes a WAV file's from the
-  // file's size, header included, where the Windows ExifTool 13.59 counts its samples.
-  std::int64_t frames_by_size = 0;
+  // A sound roll's samples a second: `frames` are its samples, of which the event holds the
+  // frames they fill whole; `rate` is the counting of its start.
+  std::int64_t sound_rate = 0;
   // Whether ExifTool gives the picture's frame rate, so that the length is counted in the
   // picture's own frames where the list's rate counts alike; a sound file and an AVCHD stream
   // give none.
@@ -51,6 +52,9 @@ struct CameraRun {
   std::vector<CameraClip> clips;
   std::string notices;
 };
+// What make_camera_folder makes of CameraClip::large_from = kLargeSoundRoll.
+inline constexpr const char* kLargeSoundRoll = "the large sound roll";
+
 // The runs over MXF clips, then those over QuickTime, MP4 and Broadcast WAV clips, then Sony
 // XAVC and AVCHD clips.
 std::vector<CameraRun> camera_runs();
@@ -59,6 +63,11 @@ std::vector<CameraRun> camera_runs();
 // as a timecode track and as MXF where ffmpeg writes it (the first run), and as XMP with its
 // time format (the second), with a ten-minute clip and one whose sound outlasts its picture.
 std::vector<CameraRun> rate_runs(const TestRate& list_rate);
+
+// Sound rolls, whose length is their samples' whatever lies around them in the file, and
+// clips that start at a label that drop frame skips or whose timecode track's frames-a-second
+// byte is not its rate's, at the rates that tell the rules apart.
+std::vector<CameraRun> sound_and_label_runs();
 
 // The eight rates of the menu.
 std::vector<TestRate> menu_rates();
@@ -74,7 +83,7 @@ std::string camera_answers(const CameraRun& run, const std::string& folder);
 // counting labels one frame at a time and by turning frames into real time and back with whole
 // numbers.
 std::string expected_camera_output(const CameraRun& run);
-std::string expected_camera_list(const CameraRun& run, bool windows_exiftool);
+std::string expected_camera_list(const CameraRun& run);
 
 // The folders of MXF clips and of QuickTime, MP4 and Broadcast WAV clips.
 std::filesystem::path mxf_folder();

@@ -84,15 +84,16 @@ TEST_P(KestruneMainBadInput, SaysWhatWentWrong) {
   if (c.check) c.check(scene_, run.output);
 }
 
-const std::string kWriteRemedy =
-    "Make sure your Desktop folder is there, can be written to and has room, then run Kestrune "
-    "again.";
-
 // What a run says of an ExifTool on PATH that ends before it answers.
 const std::string kExifToolEndedWithoutAnswer =
     "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (it ended "
     "without answering). Install ExifTool with your package manager (for example \"apt install "
     "libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune again.";
+
+// What Perl says as an ExifTool that lost one of its modules gives up.
+const std::string kCannotLocate =
+    "Can't locate Image/ExifTool/QuickTime.pm in @INC (@INC contains: /opt/exiftool/lib) at "
+    "/opt/exiftool/lib/Image/ExifTool.pm line 3068.";
 
 std::string folder(const Scene& s) {
   return s.clips.string();
@@ -433,6 +434,40 @@ const BadInputCase kCases[] = {
        options.environment["PATH"] = (s.root / "bin").string();
        options.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "90000";
      }},
+    // An ExifTool that answers for its version but gives up on every clip, its own words on its
+    // errors, as one that lost a module of its own does: the run passes them on, and blames
+    // ExifTool rather than the clips.
+    {"AnExifToolThatEndsOnEveryClipAlikeLooksDamaged", three_clips,
+     [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 1,
+     [](const Scene& s) {
+       std::vector<std::string> said;
+       for (const char* name : {"A.mov", "B.mov", "C.mov"})
+         said.push_back("Left out \"" + std::string(name) +
+                        "\": ExifTool stopped while reading it (it ended without answering, "
+                        "saying \"" +
+                        kCannotLocate + "\").");
+       said.push_back("Kestrune could not read any of the 3 files in \"" + folder(s) +
+                      "\" as a clip, so it made no list and an earlier list is as it was. ExifTool "
+                      "itself looks damaged, not your files: it ended without answering on 3 "
+                      "files, saying \"" +
+                      kCannotLocate +
+                      "\". Install ExifTool with your package manager (for example \"apt install "
+                      "libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune "
+                      "again.");
+       return said;
+     },
+     [](const Scene&, const std::string& output) {
+       EXPECT_EQ(output.find("Check the files"), std::string::npos) << output;
+     },
+     [](const Scene& s, ProgramOptions& options) {
+       fs::create_directories(s.root / "bin");
+       std::ofstream(s.root / "bin" / "exiftool")
+           << "#!/bin/sh\ncase \"$(/bin/cat)\" in\n-ver*) echo 13.59; echo '{kestrune: done}' ;;\n"
+              "*) echo \"" +
+                  kCannotLocate + "\" >&2; exit 2 ;;\nesac\n";
+       fs::permissions(s.root / "bin" / "exiftool", fs::perms::owner_all);
+       options.environment["PATH"] = (s.root / "bin").string();
+     }},
     {"NoProfileFolderIsNamed", nullptr, [](const Scene&) { return std::string(); }, 1,
      [](const Scene&) {
        return std::vector<std::string>{
@@ -447,11 +482,14 @@ const BadInputCase kCases[] = {
     {"NoDesktopFolderIsNamed", [](const Scene& s) { fs::remove(s.desktop); },
      [](const Scene&) { return std::string(); }, 1,
      [](const Scene& s) {
-       return std::vector<std::string>{"Kestrune cannot write its list " +
-                                       (s.desktop / "kestrune.edl").string() +
-                                       ": No such file or directory. " + kWriteRemedy};
+       return std::vector<std::string>{"Kestrune cannot write its list: your Desktop folder, " +
+                                       s.desktop.string() +
+                                       ", is not there. Create that folder, then run Kestrune "
+                                       "again."};
      },
-     nullptr},
+     [](const Scene&, const std::string& output) {
+       EXPECT_FALSE(output.starts_with("Welcome")) << output;
+     }},
     {"AFolderWhereTheListShouldBeIsNamed", [](const Scene& s) { fs::create_directory(s.list); },
      [](const Scene&) { return std::string(); }, 1,
      [](const Scene& s) {

@@ -52,7 +52,7 @@ class KestruneMain : public ::testing::Test {
       ProgramRun result = run(camera_answers(r, clips_.string()));
       EXPECT_EQ(result.status, 0);
       EXPECT_EQ(result.output, expected_camera_output(r));
-      EXPECT_EQ(read_file(list_), expected_camera_list(r, false));
+      EXPECT_EQ(read_file(list_), expected_camera_list(r));
     }
   }
 
@@ -128,6 +128,13 @@ TEST_F(KestruneMain, NumbersClipsAcrossSubfoldersAtDropFrame) {
 
 TEST_F(KestruneMain, ListsCameraClipsAtTheirRecordedTimecodes) {
   lists_camera_runs(camera_runs());
+}
+
+// A sound roll's length is its samples', whatever chunks lie around them and whichever ExifTool
+// reads it; a label that drop frame skips is the next label shown, from every source; a timecode
+// track counts at its time scale over its frame duration.
+TEST_F(KestruneMain, ListsSoundRollsBySamplesAndReadsEveryLabelOneWay) {
+  lists_camera_runs(sound_and_label_runs());
 }
 
 // Every start a file gives, at ten rates, listed at every letter: where the rates count alike

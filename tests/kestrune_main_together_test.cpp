@@ -78,6 +78,30 @@ TEST_F(Together, ADraftWhoseLockAnotherProgramHoldsIsNeverUsed) {
   expect_earlier_list_or_none(true);
 }
 
+// A run's draft is empty for a moment between its making and its lock, as a power cut leaves
+// one: another run's sweep may take it for a leftover and remove it then. The run sees that its
+// file is gone, makes it again, and lists its clips all the same.
+TEST_F(Together, ADraftSweptAwayBeforeItsLockIsMadeAgain) {
+  clip("A.mov");
+  ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n");
+  o.environment["KESTRUNE_TEST_ONLY_DRAFT_PAUSE_MS"] = "2000";
+  bool swept = false;
+  o.while_running = [&](int pid) {
+    const fs::path draft = list_.string() + "." + std::to_string(pid) + ".kestrune-draft";
+    for (int i = 0; i < 5000 && !fs::exists(draft); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Another run, which ends at its first question, sweeps the Desktop as it begins.
+    ProgramRun other = run(options("\n"));
+    EXPECT_EQ(other.status, 0) << other.output;
+    swept = !fs::exists(draft);
+  };
+  ProgramRun result = run(o);
+  EXPECT_TRUE(swept);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(desktop_names(), std::vector<std::string>{"kestrune.edl"});
+  EXPECT_NE(read_file(list_).find("000001  A.mov V"), std::string::npos);
+}
+
 TEST_F(Together, TheRunsOwnFilesAreNoClipsWhenTheDesktopIsTheFolder) {
   write_clip(desktop_ / "A.mov", 1000, 2000, "01:00:00:00");
   ProgramRun result = run(options(desktop_.string() + "\nc\n0\nx\n"));

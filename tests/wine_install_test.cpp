@@ -22,6 +22,32 @@ constexpr std::string_view kSourceMissing =
     "ExifTool is not in your Current Working Directory. Please run this Setup from the directory "
     "where you downloaded Kestrune.\nEnter To Exit";
 
+// The file of the package that the damaged downloads lose, as an antivirus program may take it.
+const fs::path kQuickTime =
+    fs::path("exiftool_files") / "lib" / "Image" / "ExifTool" / "QuickTime.pm";
+constexpr std::string_view kDownloadAgain =
+    "Kestrune is not ready yet: download Kestrune again, unpack it with \"Extract All...\" and "
+    "run the new download's kestrune_install. If an antivirus program took a file away, tell it "
+    "to allow that file first.\nEnter To Exit";
+
+// A release's download in `folder`: the pinned package with the manifest the release carries.
+void release_download(const fs::path& folder) {
+  fs::copy(WINDOWS_EXIFTOOL, folder / "exiftool", fs::copy_options::recursive);
+  fs::copy_file(EXIFTOOL_MANIFEST, folder / "exiftool" / "kestrune-manifest.txt");
+}
+
+enum class Damage { deleted, truncated };
+
+// Deletes QuickTime.pm from the package in `folder`, or cuts it short to 1000 bytes.
+void damage_quicktime(const fs::path& folder, Damage damage) {
+  const fs::path file = folder / kQuickTime;
+  if (damage == Damage::deleted) {
+    fs::remove(file);
+  } else {
+    fs::resize_file(file, 1000);
+  }
+}
+
 // What stands at C:\exiftool before the run.
 // `interrupted`: an earlier copy was cut short, leaving the Perl runtime truncated and no
 // exiftool.exe. `zero_filled`: what a power cut can leave, an exiftool.exe of the right size
@@ -170,6 +196,99 @@ TEST_F(WineInstall, FindsTheDownloadBesideItselfWhenStartedElsewhere) {
   fs::remove_all(download_ / "exiftool");
   result = prefix_.run(download_ / "kestrune_install.exe", {}, options);
   EXPECT_EQ(result.output, with_crlf(std::string(kOpening) + std::string(kSourceMissing)));
+  fs::remove_all(target);
+}
+
+// A file taken out of the download, or cut short: the setup names it, says that the download is
+// damaged and what to do, copies nothing and never says ready, also where C:\exiftool already
+// holds the same damage (whose exiftool -ver runs all the same, as it loads only Perl's core).
+TEST_F(WineInstall, ADamagedDownloadIsNamedAndNotCopiedFrom) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  const fs::path source = download_ / "exiftool";
+  const std::string whole_size =
+      std::to_string(fs::file_size(fs::path(WINDOWS_EXIFTOOL) / kQuickTime));
+  for (const bool installed_alike : {false, true}) {
+    for (const Damage damage : {Damage::deleted, Damage::truncated}) {
+      SCOPED_TRACE(std::string(damage == Damage::deleted ? "deleted" : "truncated") +
+                   (installed_alike ? ", installed alike" : ""));
+      fs::remove_all(target);
+      fs::remove_all(source);
+      release_download(download_);
+      damage_quicktime(source, damage);
+      if (installed_alike) {
+        fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
+        damage_quicktime(target, damage);
+      }
+      ProgramOptions options;
+      options.input = "\n";
+      options.working_folder = download_;
+      options.timeout = std::chrono::seconds(120);
+      const ProgramRun result = prefix_.run(KESTRUNE_INSTALL_EXE, {}, options);
+      EXPECT_EQ(result.status, 1);
+      const std::string problem = damage == Damage::deleted
+                                      ? "is missing"
+                                      : "has 1000 bytes where the release has " + whole_size;
+      EXPECT_EQ(result.output,
+                with_crlf(std::string(kOpening) +
+                          "The ExifTool in the download is damaged, so nothing was copied to "
+                          "C:\\exiftool:\n  " +
+                          windows_path(source / kQuickTime) + " " + problem + "\n" +
+                          std::string(kDownloadAgain)));
+      if (installed_alike) {
+        EXPECT_EQ(fs::exists(target / kQuickTime), damage == Damage::truncated);
+      } else {
+        // Not even the folder is made.
+        EXPECT_FALSE(fs::exists(target));
+      }
+    }
+  }
+  fs::remove_all(target);
+}
+
+// Started by its full path from C:\, where the working folder's exiftool is C:\exiftool itself,
+// the setup takes the download beside its program and puts back what C:\exiftool lost.
+TEST_F(WineInstall, RepairsADamagedInstallationFromAnIntactDownloadStartedFromDriveC) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  release_download(download_);
+  fs::copy_file(KESTRUNE_INSTALL_EXE, download_ / "kestrune_install.exe");
+  for (const Damage damage : {Damage::deleted, Damage::truncated}) {
+    SCOPED_TRACE(damage == Damage::deleted ? "deleted" : "truncated");
+    fs::remove_all(target);
+    fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
+    damage_quicktime(target, damage);
+    ProgramOptions options;
+    options.input = "\n";
+    options.working_folder = prefix_.drive_c();
+    options.timeout = std::chrono::seconds(120);
+    const ProgramRun result = prefix_.run(download_ / "kestrune_install.exe", {}, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, with_crlf(std::string(kOpening) + std::string(kCopied)));
+    EXPECT_TRUE(read_file(target / kQuickTime) ==
+                read_file(fs::path(WINDOWS_EXIFTOOL) / kQuickTime));
+  }
+  fs::remove_all(target);
+}
+
+// With TEMP and TMP naming a folder that does not exist, as a cleaned-up profile can leave them,
+// the setup still runs the placed ExifTool and reads its version.
+TEST_F(WineInstall, NeedsNoTemporaryFolder) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  fs::remove_all(target);
+  release_download(download_);
+  // Wine sets both from the registry as a program starts; the command prompt sets them after.
+  // (Wine quotes an argument with quotes in it once more, so the program's path goes bare.)
+  ProgramOptions options;
+  options.input = "\n";
+  options.working_folder = download_;
+  options.timeout = std::chrono::seconds(120);
+  const ProgramRun result =
+      prefix_.run("cmd",
+                  {"/c", "set TEMP=C:\\no such folder&& set TMP=C:\\no such folder&& " +
+                             windows_path(KESTRUNE_INSTALL_EXE)},
+                  options);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, with_crlf(std::string(kOpening) + std::string(kCopied)));
+  EXPECT_TRUE(read_file(target / kQuickTime) == read_file(fs::path(WINDOWS_EXIFTOOL) / kQuickTime));
   fs::remove_all(target);
 }
 

@@ -98,7 +98,7 @@ class WineMain : public ::testing::Test {
       ProgramRun result = run(camera_answers(r, windows_path(clips_)));
       EXPECT_EQ(result.status, 0);
       EXPECT_EQ(result.output, with_crlf(expected_camera_output(r)));
-      EXPECT_EQ(read_file(list_), expected_camera_list(r, true));
+      EXPECT_EQ(read_file(list_), expected_camera_list(r));
     }
   }
 
@@ -144,6 +144,13 @@ TEST_F(WineMain, NumbersClipsAcrossSubfoldersAtDropFrameLeavingOutOtherFiles) {
 
 TEST_F(WineMain, ListsCameraClipsAtTheirRecordedTimecodes) {
   lists_camera_runs(camera_runs());
+}
+
+// A sound roll's length is its samples', whatever chunks lie around them and whichever ExifTool
+// reads it; a label that drop frame skips is the next label shown, from every source; a timecode
+// track counts at its time scale over its frame duration.
+TEST_F(WineMain, ListsSoundRollsBySamplesAndReadsEveryLabelOneWay) {
+  lists_camera_runs(sound_and_label_runs());
 }
 
 // A whole camera card. Wine runs as root here, whom no permission stops, so the unreadable clip
@@ -438,19 +445,47 @@ TEST_F(WineMain, CtrlCLeavesTheDesktopAsItWas) {
       << "only the earlier list is left on the Desktop";
 }
 
-// Under wine a missing Desktop folder leaves a process holding ExifTool's output open after
-// ExifTool has answered: the answer must be enough, and the run must name the real fault.
-TEST_F(WineMain, AMissingDesktopIsNamedNotExifTool) {
-  fs::remove_all(prefix_.desktop());
+// A Desktop that the shell names but that is not there (the profile's own one removed, or a
+// OneDrive Desktop once OneDrive is unlinked) ends the run before its questions, naming that
+// folder: the list never goes to another folder under the words "on your desktop".
+TEST_F(WineMain, ADesktopThatIsNotThereIsNamedBeforeTheQuestions) {
+  const std::string key =
+      "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  const auto set_desktop = [&](const std::string& folder) {
+    return prefix_
+        .run_builtin(
+            {"reg", "add", key, "/v", "Desktop", "/t", "REG_EXPAND_SZ", "/d", folder, "/f"})
+        .status;
+  };
+  const fs::path unlinked = work_ / "OneDrive" / "Desktop";
+  const std::string profile_desktop =
+      "C:\\users\\" + prefix_.desktop().parent_path().filename().string() + "\\Desktop";
+  struct Case {
+    const char* what;
+    std::string shell_desktop;  // as the registry names it
+    std::string shown;          // as the run names it
+  } cases[] = {
+      {"the profile's own Desktop removed", "%USERPROFILE%\\Desktop", profile_desktop},
+      {"a OneDrive Desktop unlinked", windows_path(unlinked), windows_path(unlinked)},
+  };
   clip("A.mov", "01:00:00:00", 2000);
-  ProgramOptions options;
-  options.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "60000";
-  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
-  fs::create_directory(prefix_.desktop());
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output.find("cannot run ExifTool"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("Make sure your Desktop folder is there"), std::string::npos)
-      << result.output;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(set_desktop(c.shell_desktop), 0);
+    const bool own = c.shown == profile_desktop;
+    if (own) fs::remove_all(prefix_.desktop());
+    ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n");
+    if (own) fs::create_directory(prefix_.desktop());
+    set_desktop("%USERPROFILE%\\Desktop");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output,
+              "Kestrune cannot write its list: your Desktop folder, " + c.shown +
+                  ", is not there. If OneDrive kept your Desktop, start OneDrive and let it bring "
+                  "the folder back; or, in File Explorer, right-click Desktop, choose Properties "
+                  "and, on the Location tab, Restore Default. Then run Kestrune again.\r\n");
+    EXPECT_TRUE(fs::is_empty(prefix_.desktop()));
+    EXPECT_FALSE(fs::exists(unlinked));
+  }
 }
 
 // Wine gives its folder links no tag that Windows would give a junction, but marks them as
@@ -591,7 +626,7 @@ TEST_F(WineMain, ADraftNameThatIsTakenGivesWayToTheNext) {
   clip("A.mov", "01:00:00:00", 2000);
   const fs::path stray = prefix_.desktop() / "kestrune.edl.4242.kestrune-draft";
   const fs::path stray_titled = prefix_.desktop() / "kestrune.edl.4242-2.kestrune-titled";
-  std::ofstream(stray).close();
+  std::ofstream(stray) << "notes";
   std::ofstream(stray_titled) << "someone's";
   ProgramOptions options;
   options.environment["KESTRUNE_TEST_ONLY_PROCESS_NUMBER"] = "4242";
@@ -601,10 +636,101 @@ TEST_F(WineMain, ADraftNameThatIsTakenGivesWayToTheNext) {
                                      std::string(kMenu) + std::string(kEnd)));
   EXPECT_TRUE(read_file(list_).ends_with(
       event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00")));
-  EXPECT_EQ(read_file(stray), "");
+  EXPECT_EQ(read_file(stray), "notes");
   EXPECT_EQ(read_file(stray_titled), "someone's");
   EXPECT_EQ(std::distance(fs::directory_iterator(prefix_.desktop()), fs::directory_iterator()), 3)
       << "the list and the two files that were there";
+}
+
+// A power cut leaves a run's files at their names with their sizes but not their bytes: a draft
+// of zeros or of nothing, and its titled twin empty. The next run removes them; a file of the
+// user's that only looks alike (another name, or bytes without the draft's mark) stays.
+TEST_F(WineMain, WhatAPowerCutLeftBesideTheListIsRemoved) {
+  clip("A.mov", "01:00:00:00", 2000);
+  const fs::path desktop = prefix_.desktop();
+  const std::string zeros(4096, '\0');
+  const std::vector<std::pair<fs::path, std::string>> left = {
+      {desktop / "kestrune.edl.777.kestrune-draft", zeros},
+      {desktop / "kestrune.edl.777.kestrune-titled", ""},
+      {desktop / "kestrune.edl.778.kestrune-draft", ""},
+  };
+  const std::vector<std::pair<fs::path, std::string>> users = {
+      {desktop / "kestrune.edl.777.part", zeros},
+      {desktop / "kestrune.edl.779.kestrune-draft", "notes"},
+  };
+  for (const auto& [path, bytes] : left) std::ofstream(path, std::ios::binary) << bytes;
+  for (const auto& [path, bytes] : users) std::ofstream(path, std::ios::binary) << bytes;
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                     std::string(kMenu) + std::string(kEnd)));
+  EXPECT_TRUE(read_file(list_).ends_with(
+      event(1, "A.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00")));
+  for (const auto& [path, bytes] : left) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& [path, bytes] : users) EXPECT_EQ(read_file(path), bytes) << path;
+  EXPECT_EQ(std::distance(fs::directory_iterator(desktop), fs::directory_iterator()), 3)
+      << "the list and the user's two files";
+}
+
+// An ExifTool whose download lost a module of its own (an antivirus took QuickTime.pm) answers
+// for its version but gives up on every QuickTime clip: its own words reach the user, and the run
+// blames ExifTool, not the clips. A sound file, which needs no such module, is still listed.
+TEST_F(WineMain, AnExifToolThatLostAModuleIsNamedRatherThanTheClips) {
+  const fs::path module = prefix_.drive_c() / "exiftool" / "exiftool_files" / "lib" / "Image" /
+                          "ExifTool" / "QuickTime.pm";
+  const fs::path kept = work_ / "QuickTime.pm";
+  fs::rename(module, kept);
+  clip("A.mov", "01:00:00:00", 2000);
+  clip("B.mov", "02:00:00:00", 2000);
+  constexpr std::string_view kSaid =
+      "(it ended without answering, saying \"Can't locate Image/ExifTool/QuickTime.pm in @INC";
+  constexpr std::string_view kDamaged =
+      "ExifTool itself looks damaged, not your files: it ended without answering on 2 files, "
+      "saying \"Can't locate Image/ExifTool/QuickTime.pm in @INC";
+  constexpr std::string_view kRemedy =
+      "\". Run kestrune_install from the folder where you downloaded Kestrune, then run Kestrune "
+      "again.\r\n";
+  ProgramRun none_read = run(windows_path(clips_) + "\nc\n0\nx\n");
+  const bool listed_none = fs::exists(list_);
+  fs::copy_file(quicktime_folder() / "bwf.wav", clips_ / "C.wav");
+  ProgramRun sound_read = run(windows_path(clips_) + "\nc\n0\nx\n");
+  fs::rename(kept, module);
+
+  EXPECT_EQ(none_read.status, 1);
+  for (const std::string name : {"A.mov", "B.mov"})
+    EXPECT_NE(none_read.output.find("Left out \"" + name +
+                                    "\": ExifTool stopped while reading it " + std::string(kSaid)),
+              std::string::npos)
+        << none_read.output;
+  EXPECT_NE(none_read.output.find("Kestrune could not read any of the 2 files in \"" +
+                                  windows_path(clips_) +
+                                  "\" as a clip, so it made no list and an earlier list is as it "
+                                  "was. " +
+                                  std::string(kDamaged)),
+            std::string::npos)
+      << none_read.output;
+  EXPECT_TRUE(none_read.output.ends_with(kRemedy)) << none_read.output;
+  EXPECT_EQ(none_read.output.find("Check the files"), std::string::npos) << none_read.output;
+  EXPECT_FALSE(listed_none);
+
+  EXPECT_EQ(sound_read.status, 0) << sound_read.output;
+  const std::size_t damaged = sound_read.output.find(kDamaged);
+  EXPECT_NE(damaged, std::string::npos) << sound_read.output;
+  EXPECT_NE(sound_read.output.find(kRemedy, damaged), std::string::npos) << sound_read.output;
+  EXPECT_NE(read_file(list_).find("C.wav"), std::string::npos);
+}
+
+// A name written on a Mac spells "é" as "e" and a combining accent; composed, the code page
+// holds it, and the list shows the name as the user sees it.
+TEST_F(WineMain, ComposesANameWrittenOnAMac) {
+  clip("Cafe\xCC\x81.mov", "01:00:00:00", 2000);
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, with_crlf(std::string(kWelcome) + std::string(kFolder) +
+                                     std::string(kMenu) + std::string(kEnd)));
+  EXPECT_EQ(read_file(list_),
+            "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                event(1, "Caf\xE9.mov", "01:00:00:00 01:00:02:00 01:00:00:00 01:00:02:00"));
 }
 
 // Windows now and then fails one start of many ("CreateProcessW: Internal error"): the clip's

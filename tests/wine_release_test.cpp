@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -60,7 +61,8 @@ TEST(WineReleaseArchive, HoldsOneFolderWithBothProgramsTheReadmeAndExifTool) {
   }
   EXPECT_EQ(top, (std::set<std::string>{"README.txt", "exiftool", "kestrune_install.exe",
                                         "kestrune_main.exe"}));
-  EXPECT_EQ(exiftool, (std::set<std::string>{"LICENSE.txt", "exiftool.exe", "exiftool_files"}));
+  EXPECT_EQ(exiftool, (std::set<std::string>{"LICENSE.txt", "exiftool.exe", "exiftool_files",
+                                             "kestrune-manifest.txt"}));
   // The pinned package's runtime, file for file, its licences included.
   EXPECT_EQ(exiftool_files, files_under(fs::path(WINDOWS_EXIFTOOL) / "exiftool_files"));
   EXPECT_TRUE(exiftool_files.contains("LICENSE"));
@@ -157,6 +159,41 @@ TEST_F(WineRelease, SetsUpFromTheUnpackedFolderAndBuildsAList) {
   EXPECT_NE(edl.find("A001C001.mov V     C        01:00:00:12 01:00:09:12 01:00:00:00 01:00:09:00"),
             std::string::npos)
       << edl;
+}
+
+// The manifest that the setup proves the download with names every file of the package it
+// ships, by its size and SHA-256, and nothing else.
+TEST_F(WineRelease, TheManifestNamesEveryFileOfThePackageItShips) {
+  const fs::path package = release_ / "exiftool";
+  std::istringstream manifest(read_file(package / "kestrune-manifest.txt"));
+  std::string line;
+  std::getline(manifest, line);
+  EXPECT_EQ(line, "Kestrune ExifTool package manifest 1");
+  std::set<std::string> named;
+  for (std::string sha256, size, path;
+       manifest >> sha256 >> size && std::getline(manifest, path);) {
+    path.erase(0, 1);
+    named.insert(path);
+    EXPECT_EQ(sha256.size(), 64u) << path;
+    EXPECT_EQ(size, std::to_string(fs::file_size(package / path))) << path;
+  }
+  std::set<std::string> shipped = files_under(package);
+  shipped.erase("LICENSE.txt");
+  shipped.erase("kestrune-manifest.txt");
+  EXPECT_EQ(named, shipped);
+  // The bytes of each are proved by the setup itself: a file of the right size with other
+  // bytes is named.
+  const fs::path quicktime = package / "exiftool_files/lib/Image/ExifTool/QuickTime.pm";
+  std::string bytes = read_file(quicktime);
+  bytes[bytes.size() / 2] ^= 1;
+  std::ofstream(quicktime, std::ios::binary | std::ios::trunc) << bytes;
+  const ProgramRun setup = install();
+  EXPECT_EQ(setup.status, 1);
+  EXPECT_NE(setup.output.find("\\exiftool\\exiftool_files\\lib\\Image\\ExifTool\\QuickTime.pm "
+                              "holds other bytes than the release's\r\n"),
+            std::string::npos)
+      << setup.output;
+  EXPECT_FALSE(fs::exists(exiftool_ / "exiftool.exe"));
 }
 
 TEST_F(WineRelease, SaysWhenEveryoneMayChangeAnExistingExifToolFolder) {

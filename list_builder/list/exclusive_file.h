@@ -54,6 +54,8 @@ class ExclusiveFile {
   // Reads up to `size` bytes from `offset` on; 0 at the end.
   std::expected<std::size_t, std::string> read_at(std::uint64_t offset, char* buffer,
                                                   std::size_t size);
+  // Forces the file's bytes to the disk.
+  std::expected<void, std::string> sync();
   // Forces the file's bytes to the disk and closes it, both checked; after that it can only be
   // renamed or removed.
   std::expected<void, std::string> sync_and_close();

@@ -192,6 +192,11 @@ std::expected<void, std::string> ExclusiveFile::rename_to(const fs::path& target
   return {};
 }
 
+std::expected<void, std::string> ExclusiveFile::sync() {
+  if (fsync(fd_) != 0) return std::unexpected(file_error(path_, errno));
+  return {};
+}
+
 std::expected<void, std::string> ExclusiveFile::sync_and_close() {
   int error = fsync(fd_) == 0 ? 0 : errno;
   // A file system that writes on close (a network share) tells of a failed write only there.

@@ -144,6 +144,11 @@ std::expected<std::size_t, std::string> ExclusiveFile::read_at(std::uint64_t off
   return read;
 }
 
+std::expected<void, std::string> ExclusiveFile::sync() {
+  if (!FlushFileBuffers(handle_)) return std::unexpected(file_error(path_, GetLastError()));
+  return {};
+}
+
 std::expected<void, std::string> ExclusiveFile::sync_and_close() {
   const bool flushed = FlushFileBuffers(handle_);
   const DWORD error = flushed ? 0 : GetLastError();

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <system_error>
 
+#include "folder_entries.h"
 #include "line_copier.h"
+#include "long_path.h"
 #include "path_text.h"
 #include "place_lock.h"
 #include "test_pause.h"
@@ -71,6 +72,25 @@ bool holds_draft_mark(ExclusiveFile& file) {
   std::string start(kDraftMark.size(), '\0');
   auto read = file.read_at(0, start.data(), start.size());
   return read && *read == start.size() && start == kDraftMark;
+}
+
+// Far more than any run's file holds; a bigger one is never taken for a leftover.
+constexpr std::uint64_t kMostLeftoverBytes = 256 * 1024 * 1024;
+
+// True when the file holds nothing, or zero bytes alone: what a power cut leaves of a run's file
+// whose bytes never reached the disk. The mark reaches the disk before any event, so no file
+// that held a list's bytes looks like that.
+bool holds_only_zeros(ExclusiveFile& file) {
+  std::string piece(64 * 1024, '\0');
+  for (std::uint64_t offset = 0; offset <= kMostLeftoverBytes;) {
+    auto read = file.read_at(offset, piece.data(), piece.size());
+    if (!read) return false;
+    if (*read == 0) return true;
+    if (std::string_view(piece.data(), *read).find_first_not_of('\0') != std::string_view::npos)
+      return false;
+    offset += *read;
+  }
+  return false;
 }
 
 // Writes the header block and the events after their first line to `titled`, piece by piece.
@@ -206,32 +226,38 @@ bool is_run_file_name(const fs::path& name) {
 
 void remove_leftovers(const fs::path& list) {
   const std::string list_name = path_text(list.filename());
-  std::error_code error;
-  for (fs::directory_iterator it(list.parent_path(), error), end; !error && it != end;
-       it.increment(error)) {
-    std::optional<std::string> number =
-        run_number(path_text(it->path().filename()), list_name, kEventsKind);
-    if (!number) continue;
-    std::optional<ExclusiveFile> events = ExclusiveFile::take_if_abandoned(it->path());
-    if (!events || !holds_draft_mark(*events)) continue;
-    // A titled list goes only with the events it was made from, which are proved Kestrune's.
-    if (auto titled = ExclusiveFile::take_if_abandoned(run_file(list, kTitledKind, *number)))
-      titled->remove();
-    events->remove();
+  const fs::path folder = long_path(list.parent_path());
+  for (const fs::path& name : folder_entries(folder).files) {
+    const std::string text = path_text(name);
+    std::optional<std::string> events = run_number(text, list_name, kEventsKind);
+    if (!events && !run_number(text, list_name, kTitledKind)) continue;
+    std::optional<ExclusiveFile> file =
+        ExclusiveFile::take_if_abandoned(long_path_join(folder, name));
+    if (!file) continue;
+    if (events && holds_draft_mark(*file)) {
+      // A titled list goes with the events it was made from, which are proved Kestrune's.
+      if (auto titled = ExclusiveFile::take_if_abandoned(run_file(list, kTitledKind, *events)))
+        titled->remove();
+      file->remove();
+    } else if (holds_only_zeros(*file)) {
+      file->remove();
+    }
   }
 }
 
 std::expected<ListDraft, std::string> ListDraft::begin(const fs::path& list) {
-  // A file that is not this run's may stand at its names: an empty stray one, or what a run
-  // long ago left under the same process number. It is never touched; the run takes the next
-  // names.
+  // A file that is not this run's may stand at its names: one of the user's, or one that another
+  // run made since the sweep. It is never touched; the run takes the next names.
   for (int count = 1;; ++count) {
     const std::string number = this_run_number(count);
     const bool more = count < kMostRunNames;
     auto events = ExclusiveFile::create(run_file(list, kEventsKind, number));
     if (!events && more && names_what_is_in_the_way(events.error())) continue;
     if (!events) return std::unexpected(as_list_error(list, events.error()));
-    if (auto marked = events->append(kDraftMark); !marked) {
+    // On the disk before any event, so that a power cut leaves either the mark or no bytes.
+    auto marked = events->append(kDraftMark);
+    if (marked) marked = events->sync();
+    if (!marked) {
       events->remove();
       return std::unexpected(as_list_error(list, marked.error()));
     }

@@ -37,8 +37,10 @@ struct PlacedList {
 // in the way: the error says what it is, and it is never opened, written through or removed.
 std::expected<ListPlace, std::string> look_at_list_place(const std::filesystem::path& list);
 
-// Removes what runs that were killed left beside the list: only files proved to be Kestrune's
-// drafts, never a running run's file or one of the user's.
+// Removes what runs that were killed left beside the list: only files at the names of a run's
+// files that no running run holds, and of those only drafts that hold Kestrune's mark, with
+// their titled lists, and files that hold nothing or only zero bytes, which is what a power cut
+// leaves of a run's file. Any other file stays, whatever its name.
 void remove_leftovers(const std::filesystem::path& list);
 
 // True for the name of a file that Kestrune makes beside its list while it works.

@@ -232,4 +232,32 @@ TEST_F(ListFile, OnlyKestrunesOwnLeftoversOfEndedRunsAreRemoved) {
   EXPECT_EQ(read_file(list_), "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\nevent\r\n");
 }
 
+// A power cut leaves a run's files with their sizes but not their bytes: nothing, or zeros. Those
+// go too; what holds anything else stays, and so does a file a running run holds before its mark.
+TEST_F(ListFile, WhatAPowerCutLeftOfARunsFilesIsRemoved) {
+  const std::string zeros(3000, '\0');
+  const std::vector<std::pair<fs::path, std::string>> left = {
+      {folder_ / "kestrune.edl.4001.kestrune-draft", zeros},
+      {folder_ / "kestrune.edl.4001.kestrune-titled", ""},
+      {folder_ / "kestrune.edl.4002-3.kestrune-draft", ""},
+      {folder_ / "kestrune.edl.4003.kestrune-titled", zeros},
+  };
+  const std::vector<std::pair<fs::path, std::string>> users = {
+      {folder_ / "kestrune.edl.123.part", zeros},
+      {folder_ / "kestrune.edl.kestrune-draft", ""},
+      {folder_ / "kestrune.edl.12x.kestrune-titled", ""},
+      {folder_ / "kestrune.edl.4004.kestrune-draft", zeros + "notes"},
+      {folder_ / "kestrune.edl.4005.kestrune-titled", std::string(1, '\0') + " "},
+  };
+  for (const auto& [path, bytes] : left) std::ofstream(path, std::ios::binary) << bytes;
+  for (const auto& [path, bytes] : users) std::ofstream(path, std::ios::binary) << bytes;
+  // A running run's draft, made and held, its mark not yet written.
+  auto held = ExclusiveFile::create(folder_ / "kestrune.edl.4006.kestrune-draft");
+  ASSERT_TRUE(held) << held.error();
+  remove_leftovers(list_);
+  for (const auto& [path, bytes] : left) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& [path, bytes] : users) EXPECT_EQ(read_file(path), bytes) << path;
+  EXPECT_TRUE(fs::exists(held->path()));
+}
+
 }  // namespace

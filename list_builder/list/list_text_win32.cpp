@@ -21,13 +21,33 @@ std::string ansi_bytes(std::wstring_view wide, BOOL& replaced) {
   return bytes;
 }
 
+// The text composed (NFC): a name written on a Mac spells "é" as "e" and a combining accent,
+// which the code page holds only as the one character. The text as it is where Windows cannot
+// compose it (a lone surrogate).
+std::wstring composed(const std::wstring& wide) {
+  const int size = static_cast<int>(wide.size());
+  int length = NormalizeString(NormalizationC, wide.data(), size, nullptr, 0);
+  // The first length is an estimate; Windows gives the one it needs when it was too small.
+  for (int tries = 0; length > 0 && tries < 3; ++tries) {
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    length = NormalizeString(NormalizationC, wide.data(), size, text.data(), length);
+    if (length > 0) {
+      text.resize(static_cast<std::size_t>(length));
+      return text;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    length = -length;
+  }
+  return wide;
+}
+
 }  // namespace
 
 ListText list_text(std::string_view utf8) {
   // A system set to UTF-8 as its ANSI code page holds every name as it is (and refuses the
   // replacement options below).
   if (GetACP() == CP_UTF8) return {std::string(utf8), true};
-  const std::wstring wide = wide_text(utf8);
+  const std::wstring wide = composed(wide_text(utf8));
   if (wide.empty()) return {};
   BOOL replaced = FALSE;
   std::string bytes = ansi_bytes(wide, replaced);

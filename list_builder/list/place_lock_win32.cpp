@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "long_path.h"
 #include "path_text.h"
 #include "place_lock.h"
 #include "windows_text.h"
@@ -24,10 +25,12 @@ std::expected<PlaceLock, std::string> PlaceLock::take(const fs::path& folder) {
   // behind as its delete-on-close never came, is opened like a new one and so taken; it goes
   // when the handle closes, as one made here does.
   const fs::path path = folder / "kestrune.edl.kestrune-lock";
+  const fs::path system_path = long_path_join(long_path(folder), path.filename());
   const auto give_up = std::chrono::steady_clock::now() + kLongestWait;
+  bool cleared = false;  // the read-only attribute, once
   for (;;) {
     HANDLE handle = CreateFileW(
-        path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+        system_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       PlaceLock lock;
@@ -36,10 +39,19 @@ std::expected<PlaceLock, std::string> PlaceLock::take(const fs::path& folder) {
       return lock;
     }
     const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(system_path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       return std::unexpected("because a folder stands where its lock file " + path_text(path) +
                              " goes. Move that folder away");
+    // A lock file left with the read-only attribute (copied back from a backup, or set by a
+    // tool) refuses the open for writing as "access denied", which would read as held. Only the
+    // attribute goes: a run that holds the lock still refuses the next open.
+    if (error == ERROR_ACCESS_DENIED && !cleared && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY)) {
+      const DWORD rest = attributes & ~FILE_ATTRIBUTE_READONLY;
+      cleared = SetFileAttributesW(system_path.c_str(), rest ? rest : FILE_ATTRIBUTE_NORMAL);
+      if (cleared) continue;
+    }
     // Another run holds it, or its file is on the way out.
     const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
     if (!held)

@@ -55,6 +55,28 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
   return "";
 }
 
+std::vector<std::string> reading_notices(const ClipTiming& timing, const std::string& name) {
+  std::vector<std::string> lines;
+  if (!timing.sound_problem.empty())
+    lines.push_back(in_quotes(name) + ": Kestrune could not count the samples of its sound (" +
+                    timing.sound_problem +
+                    "), so its length is the Duration that ExifTool gives, which may run past "
+                    "the end of the sound.");
+  if (timing.skipped_label)
+    lines.push_back(in_quotes(name) + " starts at " +
+                    label_text(timing.skipped_label->label, true) +
+                    ", a label that no drop-frame clock shows, so Kestrune reads it as " +
+                    label_text(timing.skipped_label->read_as, true) + ", the next label shown.");
+  if (timing.disagreeing_byte)
+    lines.push_back(in_quotes(name) + " has a QuickTime timecode track whose frames-a-second " +
+                    "byte says " + std::to_string(timing.disagreeing_byte->byte) +
+                    " where its time scale and frame duration give " +
+                    std::to_string(timing.disagreeing_byte->fps) +
+                    ", so Kestrune counts its timecode at " +
+                    std::to_string(timing.disagreeing_byte->fps) + " frames a second.");
+  return lines;
+}
+
 std::string midnight_notice(const ClipTiming& timing, const std::string& name) {
   if (!timing.times || !timing.past_midnight) return "";
   return in_quotes(name) + " runs past midnight: its event's source out (" +
@@ -78,7 +100,7 @@ std::string read_failure_notice(const ReadFailure& failure, const std::string& n
              "asks for, so Kestrune ended it.";
     default:
       return "Left out " + in_quotes(name) + ": ExifTool stopped while reading it (" +
-             failure.reason + ").";
+             reason_text(failure) + ").";
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clip_timing.h"
 #include "exiftool_reader.h"
@@ -16,6 +17,11 @@ std::string in_quotes(const std::string& text);
 // clip was read as it is. `start` is the start timecode's text that could not be read.
 std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
                         std::string_view handles);
+
+// What the user is told about how a listed clip was read where the file left a choice: a sound
+// roll whose samples could not be counted, a start label that drop frame skips, a timecode
+// track whose frames-a-second byte disagrees with its rate. Nothing for a clip read as it is.
+std::vector<std::string> reading_notices(const ClipTiming& timing, const std::string& name);
 
 // What the user is told about an event whose source runs past midnight; nothing for others.
 std::string midnight_notice(const ClipTiming& timing, const std::string& name);

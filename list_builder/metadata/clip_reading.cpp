@@ -1,13 +1,12 @@
 #include "clip_reading.h"
 
-#include <expected>
 #include <optional>
 
 #include "clip_notices.h"
 #include "clip_tags.h"
 #include "exiftool_reader.h"
+#include "file_values.h"
 #include "path_text.h"
-#include "quicktime_timecode.h"
 
 namespace fs = std::filesystem;
 
@@ -33,20 +32,10 @@ ClipReading read_failure(const ReadFailure& failure, const std::string& shown) {
       return with_line(ClipReading::Outcome::no_exiftool,
                        exiftool_missing_line(place, version.error()));
   }
-  return with_line(ClipReading::Outcome::unread, read_failure_notice(failure, shown));
-}
-
-// The start of the clip's timecode track, which ExifTool does not give, read from the file: its
-// frame number, counted at the track's frames a second, with or without drop frame.
-std::expected<ClipStart, std::string> track_start(const fs::path& clip) {
-  auto start = read_timecode_track_start(clip);
-  if (!start) return std::unexpected(start.error());
-  auto counting = counting_of(static_cast<int>(start->frames_per_second), start->drop_frame,
-                              {start->time_scale, start->frame_duration});
-  if (!counting)
-    return std::unexpected("its timecode track counts " + std::to_string(start->frames_per_second) +
-                           " frames a second in drop frame, which no clock does");
-  return ClipStart{start->frame_number, *counting};
+  ClipReading reading =
+      with_line(ClipReading::Outcome::unread, read_failure_notice(failure, shown));
+  if (failure.kind == Kind::stopped) reading.exiftool_said = failure.said;
+  return reading;
 }
 
 void add_line(std::vector<std::string>& lines, std::string line) {
@@ -67,7 +56,7 @@ ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
                          sony_sidecar(file, settings.files));
   if (!reply) return read_failure(reply.error(), shown);
   ClipTags tags = clip_tags(*reply);
-  if (wants_track_start(tags, *settings.rate)) tags.track_start = track_start(file.path);
+  add_file_values(tags, file.path, *settings.rate);
   ClipReading reading;
   // Numbered when it is appended, once every clip before it has been read.
   reading.timing = clip_times(tags, *settings.rate, settings.handles, 1);
@@ -81,6 +70,8 @@ ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
   std::string start = tags.start.value_or(tags.mxf_start.value_or(tags.sony_xml.value.value_or(
       tags.sony_sidecar.value.value_or(tags.avchd.value_or(tags.time_reference.value_or(""))))));
   add_line(reading.lines, clip_notice(reading.timing, shown, start, settings.handles_answer));
+  for (std::string& line : reading_notices(reading.timing, shown))
+    add_line(reading.lines, std::move(line));
   add_line(reading.lines, midnight_notice(reading.timing, shown));
   return reading;
 }

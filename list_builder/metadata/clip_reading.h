@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct ClipReading {
   std::vector<std::string> lines;  // the clip's notices, in order, none of them empty
   ClipTiming timing = {};
   FileKind kind = {};
+  // What ExifTool said where it stopped while reading the clip, for the lines after the walk.
+  std::optional<std::string> exiftool_said = std::nullopt;
 };
 
 // Reads the clip that the walk found as `file`.

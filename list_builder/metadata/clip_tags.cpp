@@ -181,6 +181,7 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
     if (in_group(line, "XML", "BwfxmlSpeedTimecodeRate")) tags.ixml_rate = line.value;
     if (in_group(line, "XML", "BwfxmlSpeedTimecodeFlag")) tags.ixml_flag = line.value;
     if (in_group(line, "H264", "TimeCode") && !tags.avchd) tags.avchd = line.value;
+    if (line.tag == "MIMEType" && line.value == "audio/x-wav") tags.wave_sound = true;
     read_sony(line, "XML", "", tags.sony_xml);
     read_sony(line, "XMP", "NonRealTimeMeta", tags.sony_sidecar);
     if (is_mxf_start(line) && (mxf == nullptr || (!in_file_package(*mxf) && in_file_package(line))))

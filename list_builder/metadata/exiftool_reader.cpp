@@ -24,6 +24,11 @@ constexpr std::string_view kCannotOpen[] = {"Error: File not found", "Error: Err
 
 }  // namespace
 
+std::string reason_text(const ReadFailure& failure) {
+  if (failure.said.empty()) return failure.reason;
+  return failure.reason + ", saying \"" + failure.said + "\"";
+}
+
 std::chrono::milliseconds exiftool_time_limit() {
   if (const char* limit = std::getenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"))
     return std::chrono::milliseconds(std::atol(limit));
@@ -86,13 +91,24 @@ std::expected<ChildProcess, std::string> start_exiftool(const std::filesystem::p
   return ChildProcess::start(program, args);
 }
 
+// The lines ExifTool printed for each request in turn.
+using Replies = std::vector<std::vector<std::string>>;
+
+// ExifTool's words as it ended: those among the lines of the request it had not answered, else
+// among the others, as its errors and its answers share one pipe and may pass each other.
+std::string words_at_end(const Replies& replies) {
+  if (std::string said = exiftool_words(replies.back()); !said.empty()) return said;
+  for (const std::vector<std::string>& lines : replies)
+    if (std::string said = exiftool_words(lines); !said.empty()) return said;
+  return "";
+}
+
 // Runs one ExifTool process for a list of requests, one after the other, and gives the lines
 // it printed, errors included. The requests arrive on its standard input, one argument a line,
 // so that no file name ever passes through a command line; ExifTool reads them to their end,
 // then does them.
 // `common` goes on the command line after the requests, for every one of them. Gives the lines
 // of each request apart.
-using Replies = std::vector<std::vector<std::string>>;
 std::expected<Replies, ReadFailure> run_requests(const std::filesystem::path& program,
                                                  const std::vector<std::string>& requests,
                                                  const std::vector<std::string>& common = {}) {
@@ -129,7 +145,8 @@ std::expected<Replies, ReadFailure> run_requests(const std::filesystem::path& pr
     return std::unexpected(ReadFailure{Kind::too_long, "it printed more than 1 MiB"});
   if (child->timed_out()) return std::unexpected(ReadFailure{Kind::timed_out, ""});
   if (done < requests.size())
-    return std::unexpected(ReadFailure{Kind::stopped, "it ended without answering"});
+    return std::unexpected(
+        ReadFailure{Kind::stopped, "it ended without answering", words_at_end(lines)});
   lines.pop_back();
   return lines;
 }
@@ -211,11 +228,23 @@ std::expected<std::vector<TagLine>, ReadFailure> read_tags(
   return reply;
 }
 
+std::string exiftool_words(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (line.empty() || tag_line(line)) continue;
+    if (line.size() <= kSaidCap) return line;
+    std::size_t cut = kSaidCap;
+    // Back to the start of a UTF-8 character: its continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return line.substr(0, cut) + "...";
+  }
+  return "";
+}
+
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program) {
   auto lines = run_requests(program, {"-ver\n"});
   if (!lines && lines.error().kind == ReadFailure::Kind::timed_out)
     return std::unexpected("it did not answer within " + limit_text(exiftool_time_limit()));
-  if (!lines) return std::unexpected(lines.error().reason);
+  if (!lines) return std::unexpected(reason_text(lines.error()));
   // The version is the last line; a warning of Perl's may come before it.
   const std::vector<std::string>& said = lines->front();
   if (said.empty() || said.back().empty()) return std::unexpected("it ended without answering");

@@ -44,7 +44,18 @@ struct ReadFailure {
   };
   Kind kind;
   std::string reason;  // the system's or ExifTool's words
+  // What ExifTool itself said when it ended without answering: the first line it printed that
+  // is no tag, such as Perl's "Can't locate Image/ExifTool/QuickTime.pm in @INC (...)", cut to
+  // kSaidCap bytes; empty when it said nothing.
+  std::string said = {};
 };
+
+// The most of ExifTool's own words that a failure keeps.
+inline constexpr std::size_t kSaidCap = 400;
+
+// The reason with ExifTool's own words after it, where it gave some:
+// "it ended without answering, saying "Can't locate ..."".
+std::string reason_text(const ReadFailure& failure);
 
 // The most that ExifTool may print about one file: its replies to the requests are a few
 // hundred bytes, so one that runs past this is not an answer.
@@ -73,6 +84,10 @@ struct SideFile {
 std::expected<std::vector<TagLine>, ReadFailure> read_tags(
     const std::filesystem::path& program, const std::vector<std::vector<std::string>>& requests,
     const std::filesystem::path& file, const std::optional<SideFile>& side = std::nullopt);
+
+// ExifTool's own words among the lines it printed: the first that is no tag and not empty, cut
+// to kSaidCap bytes at the start of a character, with "..." after; empty when there is none.
+std::string exiftool_words(const std::vector<std::string>& lines);
 
 // ExifTool's version number: an answer shows that it runs.
 std::expected<std::string, std::string> exiftool_version(const std::filesystem::path& program);

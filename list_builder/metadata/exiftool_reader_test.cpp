@@ -115,6 +115,41 @@ TEST_F(ReadTags, AnExifToolThatHangsOrFloodsIsEndedAndOneThatStopsIsTold) {
   unsetenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS");
 }
 
+// What a damaged ExifTool prints as Perl gives up: its first line that is no tag is kept, cut at
+// a character's start when it runs long; one that says nothing keeps nothing.
+TEST_F(ReadTags, AnExifToolThatEndsWithoutAnsweringKeepsItsOwnFirstLine) {
+  const std::string locate = "Can't locate Image/ExifTool/QuickTime.pm in @INC (@INC contains: .)";
+  const std::string long_line = std::string(kSaidCap - 1, 'x') + "\xC3\xA9 and more";
+  struct Case {
+    std::string script;
+    std::string said;
+  } cases[] = {
+      {"cat >/dev/null\necho '-FileType=MOV'\necho \"" + locate +
+           "\" >&2\necho 'Compilation failed in require' >&2\nexit 2\n",
+       locate},
+      {"cat >/dev/null\necho >&2\necho '" + long_line + "' >&2\nexit 2\n",
+       std::string(kSaidCap - 1, 'x') + "..."},
+      {"cat >/dev/null\nexit 2\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const fs::path stand_in = folder_ / "exiftool";
+    std::ofstream(stand_in) << "#!/bin/sh\n" << c.script;
+    fs::permissions(stand_in, fs::perms::owner_all);
+    auto values = read_tags(stand_in, {{"-Duration"}}, folder_ / "a.mov");
+    ASSERT_FALSE(values);
+    EXPECT_EQ(values.error().kind, ReadFailure::Kind::stopped);
+    EXPECT_EQ(values.error().said, c.said);
+    EXPECT_EQ(reason_text(values.error()),
+              c.said.empty() ? "it ended without answering"
+                             : "it ended without answering, saying \"" + c.said + "\"");
+    auto version = exiftool_version(stand_in);
+    ASSERT_FALSE(version);
+    EXPECT_EQ(version.error(), reason_text(values.error()));
+    fs::remove(stand_in);
+  }
+}
+
 TEST_F(ReadTags, NamesAreReadAsNamesAndNothingElse) {
   for (std::string name :
        {"-all=.mov", "-stay_open", "$(touch pwned).mov", "`touch pwned`.mov", "a;b&c'd\".mov",

@@ -301,3 +301,12 @@ std::expected<TrackStart, std::string> timecode_track_start(const ClipBytes& cli
   start->offset = sample->offset;
   return start;
 }
+
+std::expected<TrackStart, std::string> read_timecode_track_start(
+    const std::filesystem::path& file) {
+  std::expected<TrackStart, std::string> start;
+  auto opened =
+      with_clip_bytes(file, [&](const ClipBytes& clip) { start = timecode_track_start(clip); });
+  if (!opened) return std::unexpected(opened.error());
+  return start;
+}

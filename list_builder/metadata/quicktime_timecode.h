@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
-#include <span>
 #include <string>
+
+#include "clip_file.h"
 
 // The start of a QuickTime or MP4 file's timecode track: the frame number of its first sample
 // and how long a frame of the track lasts. ExifTool says such a track is there but not where it
 // starts, so this one value is read from the file itself, and nothing else is.
-
-// A clip's bytes as the reader sees them: its size, and a read of a few bytes at an offset,
-// which the reader never asks for past `size`. False when the bytes cannot be read.
-struct ClipBytes {
-  std::uint64_t size = 0;
-  std::function<bool(std::uint64_t offset, std::span<std::uint8_t> into)> read;
-};
 
 // What the timecode track's sample description and first sample say.
 struct TrackStart {
@@ -32,6 +25,5 @@ struct TrackStart {
 // number of its first sample. The error says in a few words what is wrong with the file.
 std::expected<TrackStart, std::string> timecode_track_start(const ClipBytes& clip);
 
-// Opens the file for reading only, letting others read and write it meanwhile, and reads the
-// start of its timecode track.
+// Opens the file (with_clip_bytes) and reads the start of its timecode track.
 std::expected<TrackStart, std::string> read_timecode_track_start(const std::filesystem::path& file);

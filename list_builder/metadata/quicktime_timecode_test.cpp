@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "box_bytes.h"
 #include "camera_clips.h"
 #include "large_clip.h"
+#include "memory_clip.h"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +17,7 @@ namespace {
 
 // The reader over bytes in memory; a read past them fails the test.
 std::expected<TrackStart, std::string> start_of(const std::string& bytes) {
-  ClipBytes clip{bytes.size(), [&](std::uint64_t offset, std::span<std::uint8_t> into) {
-                   EXPECT_LE(offset + into.size(), bytes.size()) << "a read past the end";
-                   if (offset + into.size() > bytes.size()) return false;
-                   std::memcpy(into.data(), bytes.data() + offset, into.size());
-                   return true;
-                 }};
-  return timecode_track_start(clip);
+  return timecode_track_start(memory_clip(bytes));
 }
 
 std::string read_all(const fs::path& file) {

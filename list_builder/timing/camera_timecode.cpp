@@ -51,8 +51,8 @@ std::optional<Counting> xmp_time_format(std::string_view format) {
   return std::nullopt;
 }
 
-std::optional<ClipStart> sony_start(std::string_view value, std::string_view tc_fps,
-                                    std::string_view half_step, std::optional<TrueRate> video) {
+std::optional<LabelStart> sony_start(std::string_view value, std::string_view tc_fps,
+                                     std::string_view half_step, std::optional<TrueRate> video) {
   if (value.size() != 8) return std::nullopt;
   std::array<int, 4> bytes{};  // frames, seconds, minutes, hours
   for (std::size_t i = 0; i < 4; ++i) {

@@ -14,8 +14,8 @@ std::optional<Counting> xmp_time_format(std::string_view format);
 // A Sony XAVC clip's start: the value of its Non-Real-Time metadata's first LtcChange, 8 hex
 // digits FFSSMMHH in BCD, with the table's tcFps and halfStep ("true" for a clip at twice
 // tcFps). `video` is the clip's frame rate where ExifTool gave it.
-std::optional<ClipStart> sony_start(std::string_view value, std::string_view tc_fps,
-                                    std::string_view half_step, std::optional<TrueRate> video);
+std::optional<LabelStart> sony_start(std::string_view value, std::string_view tc_fps,
+                                     std::string_view half_step, std::optional<TrueRate> video);
 
 // An AVCHD clip's start as ExifTool prints it from the stream's MDPM data, "01:29:21:67": four
 // bytes in hex, HH:MM:SS:FF, in BCD with their flag bits. A label with the drop-frame flag is

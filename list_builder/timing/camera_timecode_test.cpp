@@ -31,14 +31,17 @@ TEST(SonyStart, DecodesTheWorkedValuesAtTheClipsOwnRate) {
       // Colour frame (0x80 of the frames byte) is no part of the label.
       {"E7212901", "30", "false", 30, true, "29.97", "01:29:21;27"},
       {"00000010", "24", "false", 24, false, "24", "10:00:00:00"},
+      // 01:01:00;00, which drop frame skips, is read as the next label: 01:01:00;02.
+      {"40000101", "30", "false", 30, true, "29.97", "01:01:00;02"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     auto start = sony_start(c.value, c.tc_fps, c.half_step, std::nullopt);
     ASSERT_TRUE(start);
-    EXPECT_EQ(start->counting.fps, c.fps);
-    EXPECT_EQ(start->counting.drop, c.drop);
-    EXPECT_EQ(label_at_own_rate(*start, c.rate), c.label);
+    EXPECT_EQ(start->start.counting.fps, c.fps);
+    EXPECT_EQ(start->start.counting.drop, c.drop);
+    EXPECT_EQ(label_at_own_rate(start->start, c.rate), c.label);
+    EXPECT_EQ(start->skipped.has_value(), std::string_view(c.value) == "40000101");
   }
 }
 
@@ -54,10 +57,7 @@ TEST(SonyStart, RefusesWhatIsNoTimecode) {
       {"30000000", "30", "false"},  // frame 30 at 30
       {"00006000", "25", "false"},  // minute 60
       {"00000024", "25", "false"},  // hour 24
-      {"00000000", "29.97", "false"},
-      {"00000000", "30", "maybe"},
-      // Drop-frame labels ;00 and ;01 do not exist at minute 1.
-      {"40000100", "30", "false"},
+      {"00000000", "29.97", "false"}, {"00000000", "30", "maybe"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

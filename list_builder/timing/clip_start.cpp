@@ -1,5 +1,7 @@
 #include "clip_start.h"
 
+#include <algorithm>
+
 namespace {
 
 __extension__ typedef unsigned __int128 Big;
@@ -84,20 +86,30 @@ std::optional<Counting> counting_of(int fps, bool drop, TrueRate rate) {
   return Counting{fps, drop, rate};
 }
 
-std::optional<ClipStart> start_from_label(const Label& label, const Counting& counting) {
+Counting counting_of_rate(const FrameRate& rate) {
+  return {rate.fps, rate.drop, {rate.num, rate.den}};
+}
+
+std::optional<LabelStart> start_from_label(const Label& label, const Counting& counting) {
   if (label.hours < 0 || label.hours >= 24 || label.minutes < 0 || label.minutes >= 60 ||
       label.seconds < 0 || label.seconds >= 60 || label.frames < 0 || label.frames >= counting.fps)
     return std::nullopt;
-  // Drop-frame labels skip the first frame numbers of each minute but every tenth.
+  LabelStart read{{0, counting}, std::nullopt};
+  // Drop-frame labels skip the first frame numbers of each minute but every tenth. A camera
+  // that gives one anyway means the minute's first frame, the next label its clock shows;
+  // counted as it stands, the label would name a frame of the minute before.
+  Label shown = label;
   if (counting.drop && label.minutes % 10 != 0 && label.seconds == 0 &&
-      label.frames < counting.fps / 15)
-    return std::nullopt;
-  return ClipStart{frames_from_label(as_frame_rate(counting), label), counting};
+      label.frames < counting.fps / 15) {
+    shown.frames = counting.fps / 15;
+    read.skipped = SkippedLabel{label, shown};
+  }
+  read.start.frames = frames_from_label(as_frame_rate(counting), shown);
+  return read;
 }
 
 Timecode start_at_rate(const ClipStart& start, const FrameRate& rate) {
-  const Counting list_counting{rate.fps, rate.drop, {rate.num, rate.den}};
-  const std::int64_t list_day = frames_per_day(list_counting);
+  const std::int64_t list_day = frames_per_day(counting_of_rate(rate));
   std::int64_t frames;
   if (start.counting.fps == rate.fps) {
     frames = start.frames;
@@ -126,5 +138,11 @@ ClipStart start_at_moment(std::uint64_t numerator, std::uint64_t denominator,
                           const Counting& counting) {
   const Big frames =
       nearest(Big(numerator) * Big(counting.rate.num), Big(denominator) * Big(counting.rate.den));
-  return {static_cast<std::int64_t>(frames % (Big(counting.fps) * 86400)), counting};
+  return {static_cast<std::int64_t>(frames % Big(frames_per_day(counting))), counting};
+}
+
+std::int64_t whole_frames(std::uint64_t samples, std::uint64_t sample_rate, TrueRate rate) {
+  // Kept below 2^62: anything near it is far past a day, which the caller refuses.
+  const Big frames = Big(samples) * Big(rate.num) / (Big(sample_rate) * Big(rate.den));
+  return static_cast<std::int64_t>(std::min(frames, Big{1} << 62));
 }

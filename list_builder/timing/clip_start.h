@@ -44,8 +44,26 @@ std::optional<TrueRate> rate_from_decimal(std::string_view text);
 // A counting of a drop-frame flag (checked against the nominal rate: only 30 and 60 drop).
 std::optional<Counting> counting_of(int fps, bool drop, TrueRate rate);
 
-// The frames a label names in a counting, or nothing for a label no clock of that counting shows.
-std::optional<ClipStart> start_from_label(const Label& label, const Counting& counting);
+// The counting of a list's rate.
+Counting counting_of_rate(const FrameRate& rate);
+
+// A label that falls in the numbers that drop frame skips (01:01:00;00 and ;01 at 29.97), and
+// the label it is read as: the next that the clock shows (01:01:00;02).
+struct SkippedLabel {
+  Label label;
+  Label read_as;
+};
+
+// A start that a label gives, and whether the label was one that drop frame skips.
+struct LabelStart {
+  ClipStart start;
+  std::optional<SkippedLabel> skipped;
+};
+
+// The frames a label names in a counting: every label a clock may give is read here. A label
+// that drop frame skips is read as the next label the clock shows; one whose fields no clock
+// shows (minute 60, frame 25 at 25) gives nothing.
+std::optional<LabelStart> start_from_label(const Label& label, const Counting& counting);
 
 // The source in at the list's rate. Where the nominal rates are equal the frame count stays as it
 // is, written in the list's counting (a 29.97 non-drop 10:00:00:00 is 10:00:36;00 in a 29.97
@@ -54,10 +72,14 @@ std::optional<ClipStart> start_from_label(const Label& label, const Counting& co
 Timecode start_at_rate(const ClipStart& start, const FrameRate& rate);
 
 // The frame nearest a moment `numerator / denominator` seconds after midnight (`denominator` is
-// not 0), counted in `counting`, kept within a day of seconds; start_at_rate wraps it round the
-// clock.
+// not 0), counted in `counting`, kept within the counting's day; start_at_rate wraps it round
+// the clock.
 ClipStart start_at_moment(std::uint64_t numerator, std::uint64_t denominator,
                           const Counting& counting);
+
+// The whole frames at a true rate that `samples` at `sample_rate` a second fill (`sample_rate`
+// is not 0).
+std::int64_t whole_frames(std::uint64_t samples, std::uint64_t sample_rate, TrueRate rate);
 
 // The frames of a length of `seconds` (a decimal of ExifTool's) at a true rate, to the nearest.
 std::optional<std::int64_t> frames_of_seconds(std::string_view seconds, TrueRate rate);

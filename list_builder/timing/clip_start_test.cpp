@@ -35,19 +35,51 @@ TEST(StartAtRate, KeepsTheCountWhereRatesCountAlikeAndTheMomentWhereNot) {
     SCOPED_TRACE(std::string(c.list) + " " + c.expected);
     auto start = start_from_label(c.label, c.clip);
     ASSERT_TRUE(start);
-    EXPECT_EQ(timecode_text(start_at_rate(*start, *frame_rate(c.list))), c.expected);
+    EXPECT_EQ(timecode_text(start_at_rate(start->start, *frame_rate(c.list))), c.expected);
   }
 }
 
 TEST(StartFromLabel, RefusesLabelsNoClockShows) {
-  const Counting ndf25{25, false, {25, 1}}, df30{30, true, {30000, 1001}};
+  const Counting ndf25{25, false, {25, 1}};
   EXPECT_FALSE(start_from_label({24, 0, 0, 0}, ndf25));
   EXPECT_FALSE(start_from_label({0, 60, 0, 0}, ndf25));
   EXPECT_FALSE(start_from_label({0, 0, 60, 0}, ndf25));
   EXPECT_FALSE(start_from_label({0, 0, 0, 25}, ndf25));
-  EXPECT_FALSE(start_from_label({0, 1, 0, 1}, df30));
-  EXPECT_TRUE(start_from_label({0, 10, 0, 0}, df30));
-  EXPECT_EQ(start_from_label({0, 1, 0, 2}, df30)->frames, 1800);
+  EXPECT_FALSE(start_from_label({0, 0, 0, -1}, ndf25));
+}
+
+// The labels drop frame skips are read as the next label shown, and said to be skipped; the
+// minute's first label at every tenth minute, and the labels after the skipped ones, are not.
+TEST(StartFromLabel, ReadsALabelDropFrameSkipsAsTheNextShown) {
+  const Counting df30{30, true, {30000, 1001}}, df60{60, true, {60000, 1001}};
+  const struct {
+    Label label;
+    Counting counting;
+    std::int64_t frames;
+    bool skipped;
+  } cases[] = {
+      {{0, 1, 0, 0}, df30, 1800, true},
+      {{0, 1, 0, 1}, df30, 1800, true},
+      {{0, 1, 0, 2}, df30, 1800, false},
+      {{0, 10, 0, 0}, df30, 17982, false},
+      {{1, 1, 0, 0}, df30, 109692, true},
+      {{0, 1, 0, 3}, df60, 3600, true},
+      {{0, 1, 0, 4}, df60, 3600, false},
+      {{0, 0, 59, 29}, df30, 1799, false},
+      {{0, 1, 0, 0}, {30, false, {30000, 1001}}, 1800, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(label_text(c.label, c.counting.drop));
+    auto start = start_from_label(c.label, c.counting);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->start.frames, c.frames);
+    ASSERT_EQ(start->skipped.has_value(), c.skipped);
+    if (!c.skipped) continue;
+    EXPECT_EQ(label_text(start->skipped->label, true), label_text(c.label, true));
+    EXPECT_EQ(label_text(start->skipped->read_as, true),
+              timecode_text(
+                  {frame_rate(c.counting.fps == 30 ? "29.97" : "59.94"), start->start.frames + 1}));
+  }
 }
 
 TEST(RateFromDecimal, FindsTheFractionExifToolPrinted) {

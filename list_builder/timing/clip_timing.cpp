@@ -37,17 +37,15 @@ std::optional<Label> label_fields(std::string_view text) {
   return Label{fields[0], fields[1], fields[2], fields[3]};
 }
 
-// A start timecode label that no clock shows (minute 60, hour 24, frame 25 at 25 fps) is
-// unreadable rather than a time to carry over into the next field.
-Start start_timecode(const FrameRate& rate, std::string_view text) {
-  if (auto label = label_fields(text)) {
-    const std::int64_t fields[] = {label->hours, label->minutes, label->seconds, label->frames};
-    const std::int64_t limits[] = {24, 60, 60, rate.fps};
-    for (std::size_t i = 0; i < 4; ++i)
-      if (fields[i] >= limits[i])
-        return std::unexpected(std::string(text) + " is no time a clock shows");
-  }
-  return timecode_from_text(rate, text);
+// A label in a counting, at the list's rate. A label that no clock shows (minute 60, hour 24,
+// frame 25 at 25 fps) is unreadable rather than a time to carry over into the next field; one
+// that drop frame skips is read as the next label, and `timing` told so where it is given.
+Start label_start(const Label& label, const Counting& counting, const FrameRate& rate,
+                  ClipTiming* timing) {
+  auto read = start_from_label(label, counting);
+  if (!read) return std::unexpected(label_text(label, counting.drop) + " is no time a clock shows");
+  if (timing != nullptr) timing->skipped_label = read->skipped;
+  return start_at_rate(read->start, rate);
 }
 
 std::optional<std::uint64_t> whole_number(const std::optional<std::string>& text) {
@@ -62,18 +60,15 @@ std::optional<TrueRate> rate_of(const std::optional<std::string>& text) {
   return text ? rate_from_decimal(*text) : std::nullopt;
 }
 
-// The XMP start timecode: in the counting its time format names, else a label at the list's rate.
-Start xmp_start(const ClipTags& tags, const FrameRate& rate) {
+// The XMP start timecode: in the counting its time format names, else a label at the list's
+// rate. A text of three fields is a moment in seconds.
+Start xmp_start(const ClipTags& tags, const FrameRate& rate, ClipTiming* timing) {
   if (!tags.start) return std::unexpected(std::string());
+  auto label = label_fields(*tags.start);
+  if (!label) return timecode_from_text(rate, *tags.start);
   std::optional<Counting> counting =
       tags.start_format ? xmp_time_format(*tags.start_format) : std::nullopt;
-  // A format that counts as the list does reads the label as a label of the list, as before.
-  if (!counting || (counting->fps == rate.fps && counting->drop == rate.drop))
-    return start_timecode(rate, *tags.start);
-  auto label = label_fields(*tags.start);
-  auto start = label ? start_from_label(*label, *counting) : std::nullopt;
-  if (!start) return std::unexpected(*tags.start + " is no time a clock shows");
-  return start_at_rate(*start, rate);
+  return label_start(*label, counting.value_or(counting_of_rate(rate)), rate, timing);
 }
 
 // The MXF start: its seconds times its track's edit rate are its frames, counted at the
@@ -92,8 +87,10 @@ Start mxf_start(const ClipTags& tags, const FrameRate& rate) {
   return start_at_rate({*frames, *counting}, rate);
 }
 
-// A Broadcast WAV file's start: its time reference in samples over its sample rate, a moment.
-// Where its iXML states the recorder's timecode rate, the moment is a frame count at that rate.
+// A Broadcast WAV file's start: its time reference in samples over its sample rate, a moment,
+// counted at the recorder's timecode rate where its iXML states one, else at the list's. A
+// 23.976 or 29.97 recorder's last minute of the day lies more than a day of seconds after
+// midnight: counted at its rate, the moment wraps round the clock like any other count.
 Start time_reference_start(const ClipTags& tags, const FrameRate& rate) {
   auto samples = whole_number(tags.time_reference);
   auto sample_rate = whole_number(tags.sample_rate);
@@ -102,36 +99,42 @@ Start time_reference_start(const ClipTags& tags, const FrameRate& rate) {
   auto recorder = rate_of(tags.ixml_rate);
   auto counting = recorder ? counting_of(nominal_fps(*recorder), tags.ixml_flag == "DF", *recorder)
                            : std::nullopt;
-  if (counting) return start_at_rate(start_at_moment(*samples, *sample_rate, *counting), rate);
-  if (*samples / *sample_rate >= 24 * 3600)
-    return std::unexpected(std::string("it starts a day or more after midnight"));
-  return timecode_at_seconds(rate, *samples, *sample_rate);
+  return start_at_rate(
+      start_at_moment(*samples, *sample_rate, counting.value_or(counting_of_rate(rate))), rate);
 }
 
-Start sony_value(const SonyTable& table, const ClipTags& tags, const FrameRate& rate) {
+Start sony_value(const SonyTable& table, const ClipTags& tags, const FrameRate& rate,
+                 ClipTiming& timing) {
   // Only the change at the clip's first frame gives its start.
   if (!table.value || !table.tc_fps || table.frame_count != "0")
     return std::unexpected(std::string());
   auto start = sony_start(*table.value, *table.tc_fps, table.half_step.value_or("false"),
                           rate_of(tags.video_rate));
   if (!start) return std::unexpected(std::string());
-  return start_at_rate(*start, rate);
+  timing.skipped_label = start->skipped;
+  return start_at_rate(start->start, rate);
 }
 
 // The AVCHD start: with the drop-frame flag a count at 29.97 drop frame, else a label at the
 // list's rate.
-Start avchd_value(const ClipTags& tags, const FrameRate& rate) {
+Start avchd_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
   auto avchd = tags.avchd ? avchd_start(*tags.avchd) : std::nullopt;
   if (!avchd) return std::unexpected(std::string());
-  if (avchd->drop) {
-    auto start = start_from_label(avchd->label, nominal_counting(30, true));
-    if (!start) return std::unexpected(std::string());
-    return start_at_rate(*start, rate);
-  }
-  const Label& l = avchd->label;
-  if (l.hours >= 24 || l.minutes >= 60 || l.seconds >= 60 || l.frames >= rate.fps)
-    return std::unexpected(std::string());
-  return Timecode{&rate, frames_from_label(rate, l) + 1};
+  return label_start(avchd->label,
+                     avchd->drop ? nominal_counting(30, true) : counting_of_rate(rate), rate,
+                     &timing);
+}
+
+// The timecode track's start, counted at its time scale over its frame duration.
+Start track_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
+  if (!tags.track_start) return std::unexpected(std::string());
+  if (!*tags.track_start) return std::unexpected(tags.track_start->error());
+  const TrackTimecode& track = **tags.track_start;
+  auto counting = track_counting(track);
+  if (!counting) return std::unexpected(counting.error());
+  if (counting->byte_disagrees)
+    timing.disagreeing_byte = ClipTiming::RateByte{track.frames_per_second, counting->counting.fps};
+  return start_at_rate({track.frame_number, counting->counting}, rate);
 }
 
 // The file's own start, where the XMP one is missing or unreadable, in the order they win.
@@ -140,17 +143,18 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
     timing.from = StartFrom::mxf;
     return *mxf;
   }
-  if (tags.track_start && *tags.track_start) {
+  auto track = track_value(tags, rate, timing);
+  if (track) {
     timing.from = StartFrom::timecode_track;
-    return start_at_rate(**tags.track_start, rate);
+    return *track;
   }
-  if (tags.track_start) timing.problem = tags.track_start->error();
+  if (tags.track_start) timing.problem = track.error();
   for (const SonyTable* table : {&tags.sony_xml, &tags.sony_sidecar})
-    if (auto sony = sony_value(*table, tags, rate)) {
+    if (auto sony = sony_value(*table, tags, rate, timing)) {
       timing.from = StartFrom::sony;
       return *sony;
     }
-  if (auto avchd = avchd_value(tags, rate)) {
+  if (auto avchd = avchd_value(tags, rate, timing)) {
     timing.from = StartFrom::avchd;
     return *avchd;
   }
@@ -161,9 +165,14 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
   return std::nullopt;
 }
 
-// The clip's length in frames at the list's rate: the picture's own where the file gives it,
-// counted in the picture's frames where its nominal rate is the list's.
+// The clip's length in frames at the list's rate: a sound roll's samples where they were
+// counted, else the picture's own where the file gives it, counted in the picture's frames
+// where its nominal rate is the list's. Of a sound roll only the frames its sound fills whole
+// count, so that its event never runs past its end.
 std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate& rate) {
+  if (tags.sound_length && *tags.sound_length)
+    return whole_frames((*tags.sound_length)->samples, (*tags.sound_length)->sample_rate,
+                        {rate.num, rate.den});
   const std::optional<std::string>& seconds =
       tags.picture_duration && frames_of_seconds(*tags.picture_duration, {1, 1})
           ? tags.picture_duration
@@ -179,12 +188,13 @@ std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate&
 }  // namespace
 
 bool wants_track_start(const ClipTags& tags, const FrameRate& rate) {
-  return tags.timecode_track && !xmp_start(tags, rate) && !mxf_start(tags, rate);
+  return tags.timecode_track && !xmp_start(tags, rate, nullptr) && !mxf_start(tags, rate);
 }
 
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
                       std::int64_t clip_num) {
   ClipTiming timing;
+  if (tags.sound_length && !*tags.sound_length) timing.sound_problem = tags.sound_length->error();
   auto frames = length_frames(tags, rate);
   if (!frames) {
     timing.issue = ClipIssue::no_length;
@@ -199,7 +209,7 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
   const Timecode duration{&rate, timing.frames + 1};
   const Timecode zero{&rate, 1};
   // The XMP value, where it is readable, always wins over the file's own.
-  auto startTC = xmp_start(tags, rate);
+  auto startTC = xmp_start(tags, rate, &timing);
   if (startTC) {
     timing.from = StartFrom::xmp;
   } else if (auto own = own_start(tags, rate, timing)) {

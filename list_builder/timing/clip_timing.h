@@ -9,6 +9,7 @@
 
 #include "clip_start.h"
 #include "timecode.h"
+#include "track_counting.h"
 
 // The handles value: the handles answer as the frames of "00:00:00:<answer>".
 std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::string_view answer);
@@ -27,6 +28,12 @@ struct SonyTable {
   std::optional<std::string> value;        // FFSSMMHH in BCD
   std::optional<std::string> tc_fps;
   std::optional<std::string> half_step;
+};
+
+// A sound roll's length as its file gives it: sample frames, and how many make a second.
+struct SoundLength {
+  std::uint64_t samples = 0;
+  std::uint64_t sample_rate = 0;  // not 0
 };
 
 // What the metadata gave for a clip: each tag's text, or nothing when ExifTool printed none.
@@ -61,7 +68,12 @@ struct ClipTags {
   std::optional<std::string> avchd = std::nullopt;
   // The timecode track's start as read from the file, where it was asked for (see
   // wants_track_start), or why it could not be read.
-  std::optional<std::expected<ClipStart, std::string>> track_start = std::nullopt;
+  std::optional<std::expected<TrackTimecode, std::string>> track_start = std::nullopt;
+  // A WAVE sound file, by the type ExifTool gives it (MIMEType "audio/x-wav").
+  bool wave_sound = false;
+  // The sound's length as counted from its samples in the file, where the file was read for
+  // it, or why they could not be counted; ExifTool's Duration is taken only then.
+  std::optional<std::expected<SoundLength, std::string>> sound_length = std::nullopt;
 };
 
 // Whether the clip's start is to be read from its timecode track: it has one, and neither an
@@ -92,6 +104,17 @@ struct ClipTiming {
   std::string problem;  // why the timecode track could not be read
   // The source runs past midnight: its out point is a smaller label than its in point.
   bool past_midnight = false;
+  // Why a sound roll's samples could not be counted, where ExifTool's Duration was taken instead.
+  std::string sound_problem;
+  // The start label, where it was one that drop frame skips, and what it was read as.
+  std::optional<SkippedLabel> skipped_label;
+  // Where the start came from a timecode track whose frames-a-second byte disagrees with its
+  // time scale over its frame duration: the byte, and the rate the track was counted at.
+  struct RateByte {
+    std::uint32_t byte;
+    int fps;
+  };
+  std::optional<RateByte> disagreeing_byte;
 };
 
 // The event of clip number `clip_num` from its tags, the source points moved in by the handles.

@@ -117,10 +117,10 @@ TEST(ClipTiming, TrimsTheHandlesAndPlacesClipNAtHourN) {
 // The file's own starts where there is no readable XMP one: MXF, then the timecode track, then
 // the Broadcast WAV time reference.
 TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
-  const ClipStart track{93079, {25, false, {25, 1}}};  // 01:02:03:04 at 25
-  const std::expected<ClipStart, std::string> unread = std::unexpected("the file is cut short");
+  const TrackTimecode track{93079, 25, 1, 25, false};  // 01:02:03:04 at 25
+  const std::expected<TrackTimecode, std::string> unread = std::unexpected("the file is cut short");
   auto tags = [](std::optional<std::string> xmp, std::optional<std::string> mxf,
-                 std::optional<std::expected<ClipStart, std::string>> track_start,
+                 std::optional<std::expected<TrackTimecode, std::string>> track_start,
                  std::optional<std::string> reference, std::optional<std::string> sample_rate) {
     ClipTags t{xmp, "1", mxf};
     t.timecode_track = track_start.has_value();
@@ -153,13 +153,16 @@ TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
       // 23:59:59:23 at 23.976 is past a day of real time, but a clock of its own counting
       // shows it.
       {"a 23.976 track just before midnight", "24",
-       tags({}, {}, ClipStart{2073599, {24, false, {24000, 1001}}}, {}, {}), "23:59:59:23",
+       tags({}, {}, TrackTimecode{2073599, 24000, 1001, 24, false}, {}, {}), "23:59:59:23",
        ClipIssue::own_start, StartFrom::timecode_track},
       {"a track at a day wraps", "25",
-       tags({}, {}, ClipStart{86400 * 25, {25, false, {25, 1}}}, {}, {}), "00:00:00:00",
+       tags({}, {}, TrackTimecode{86400 * 25, 25, 1, 25, false}, {}, {}), "00:00:00:00",
        ClipIssue::own_start, StartFrom::timecode_track},
       {"an unreadable track", "25", tags({}, {}, unread, {}, {}), "00:00:00:00",
        ClipIssue::bad_track, StartFrom::nothing},
+      {"a track no clock counts", "25",
+       tags({}, {}, TrackTimecode{0, 25, 1, 25, true}, "172800000", "48000"), "01:00:00:00",
+       ClipIssue::own_start, StartFrom::time_reference},
       // One hour and 1,920 samples: one frame at 25.
       {"a time reference", "25", tags({}, {}, {}, "172801920", "48000"), "01:00:00:01",
        ClipIssue::own_start, StartFrom::time_reference},
@@ -167,8 +170,12 @@ TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
        ClipIssue::own_start, StartFrom::time_reference},
       {"no sample rate", "25", tags({}, {}, {}, "172800000", "0"), "00:00:00:00",
        ClipIssue::bad_start, StartFrom::nothing},
-      {"a time reference past a day", "25", tags({}, {}, {}, "4147200000", "48000"), "00:00:00:00",
-       ClipIssue::bad_start, StartFrom::nothing},
+      // A day and 2 s, without iXML, wraps round the clock as with it. 23:59:59:00 at 23.976
+      // is 86,485.398 s after midnight: listed at 23.98 it is its own count again.
+      {"a time reference past a day", "25", tags({}, {}, {}, "4147296000", "48000"), "00:00:02:00",
+       ClipIssue::own_start, StartFrom::time_reference},
+      {"a 23.976 recorder's last second", "23.98", tags({}, {}, {}, "691883192", "8000"),
+       "23:59:59:00", ClipIssue::own_start, StartFrom::time_reference},
       {"no time reference", "25", tags({}, {}, {}, {}, "48000"), "00:00:00:00", ClipIssue::no_start,
        StartFrom::nothing},
   };
@@ -232,7 +239,7 @@ namespace {
 ClipTags every_late_source() {
   ClipTags t{std::nullopt, "1", std::nullopt};
   t.timecode_track = true;
-  t.track_start = ClipStart{1080000, {30, false, {30000, 1001}}};  // 10:00:00:00
+  t.track_start = TrackTimecode{1080000, 30000, 1001, 30, false};  // 10:00:00:00
   t.sony_xml = {"0", "67212901", "30", "false"};                   // 01:29:21;27
   t.sony_sidecar = {"0", "12452314", "25", "false"};               // 14:23:45:12
   t.avchd = "02:00:00:00";
@@ -319,10 +326,10 @@ TEST(ClipTiming, ReadsAnXmpLabelInItsTimeFormat) {
       {"10:00:00:00", "a format of its own", "25", "10:00:00:00", ClipIssue::none},
       // Frame 29 is no label at 25.
       {"10:00:00:29", "25Timecode", "30", "00:00:00:00", ClipIssue::bad_start},
-      {"00:01:00;00", "2997DropTimecode", "30", "00:00:00:00", ClipIssue::bad_start},
-      // Where format and list count alike the label is read as before, even one that drop
-      // frame skips.
-      {"00:01:00;00", "2997DropTimecode", "29.97", "00:00:59;28", ClipIssue::none},
+      // A label that drop frame skips is the next label shown, in any list.
+      {"00:01:00;00", "2997DropTimecode", "30", "00:01:00:00", ClipIssue::none},
+      {"00:01:00;00", "2997DropTimecode", "29.97", "00:01:00;02", ClipIssue::none},
+      {"01:01:00;01", std::nullopt, "29.97", "01:01:00;02", ClipIssue::none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " " + c.format.value_or("none") + " " +

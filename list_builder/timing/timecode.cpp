@@ -158,17 +158,15 @@ std::expected<Timecode, std::string> timecode_from_text(const FrameRate& rate,
   return std::unexpected(error + "\" is not a timecode");
 }
 
-std::string timecode_text(Timecode value) {
-  Label label = label_from_frames(*value.rate, value.number - 1);
-  char text[16];
+std::string label_text(const Label& label, bool drop) {
+  char text[96];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld%c%02lld",
                 static_cast<long long>(label.hours), static_cast<long long>(label.minutes),
-                static_cast<long long>(label.seconds), value.rate->drop ? ';' : ':',
+                static_cast<long long>(label.seconds), drop ? ';' : ':',
                 static_cast<long long>(label.frames));
   return text;
 }
 
-Timecode timecode_at_seconds(const FrameRate& rate, std::uint64_t numerator,
-                             std::uint64_t denominator) {
-  return at_seconds(rate, numerator, denominator);
+std::string timecode_text(Timecode value) {
+  return label_text(label_from_frames(*value.rate, value.number - 1), value.rate->drop);
 }

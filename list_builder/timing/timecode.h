@@ -43,11 +43,6 @@ constexpr Timecode operator*(Timecode a, std::int64_t n) {
 std::expected<Timecode, std::string> timecode_from_text(const FrameRate& rate,
                                                         std::string_view text);
 
-// The value of the frame nearest to a moment of `numerator / denominator` seconds of real time,
-// at the rate; `denominator` is not 0, and the moment is less than a day.
-Timecode timecode_at_seconds(const FrameRate& rate, std::uint64_t numerator,
-                             std::uint64_t denominator);
-
 // The label of a value: two digits a field, hours within one day, ";" before the frames at a
 // drop-frame rate.
 std::string timecode_text(Timecode value);
@@ -56,6 +51,9 @@ std::string timecode_text(Timecode value);
 struct Label {
   std::int64_t hours, minutes, seconds, frames;
 };
+
+// A label's text: two digits a field, ";" before the frames at drop frame.
+std::string label_text(const Label& label, bool drop);
 
 // The frame index (counted from zero) that a label names, and back.
 std::int64_t frames_from_label(const FrameRate& rate, const Label& label);

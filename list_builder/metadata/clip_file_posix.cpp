@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "quicktime_timecode.h"
+#include "clip_file.h"
 
-std::expected<TrackStart, std::string> read_timecode_track_start(
-    const std::filesystem::path& file) {
+std::expected<void, std::string> with_clip_bytes(const std::filesystem::path& file,
+                                                 const std::function<void(const ClipBytes&)>& use) {
   // O_NONBLOCK: what stands at the path now may be a FIFO put there after ExifTool read it;
   // opening it must not wait for a writer.
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -30,7 +30,7 @@ std::expected<TrackStart, std::string> read_timecode_track_start(
                    }
                    return true;
                  }};
-  auto start = timecode_track_start(clip);
+  use(clip);
   close(fd);
-  return start;
+  return {};
 }

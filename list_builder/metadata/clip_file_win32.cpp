@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include "clip_file.h"
 #include "folder_link.h"
 #include "long_path.h"
-#include "quicktime_timecode.h"
 #include "windows_text.h"
 
 namespace {
@@ -39,8 +39,8 @@ bool read_at(HANDLE handle, std::uint64_t offset, std::span<std::uint8_t> into) 
 
 }  // namespace
 
-std::expected<TrackStart, std::string> read_timecode_track_start(
-    const std::filesystem::path& file) {
+std::expected<void, std::string> with_clip_bytes(const std::filesystem::path& file,
+                                                 const std::function<void(const ClipBytes&)>& use) {
   // By its extended-length path, so that a long name or one that ends in a space or a dot is
   // this very file; others may go on reading and writing the file (a card may still be recorded
   // to) and rename it. A link is opened itself, not what it leads to, so that a link the walk
@@ -51,14 +51,12 @@ std::expected<TrackStart, std::string> read_timecode_track_start(
   if (handle == INVALID_HANDLE_VALUE)
     return std::unexpected("it could not be opened (" +
                            windows_error("CreateFileW", GetLastError()) + ")");
-  std::expected<TrackStart, std::string> start;
-  if (auto size = plain_file_size(handle))
-    start =
-        timecode_track_start({*size, [handle](std::uint64_t offset, std::span<std::uint8_t> into) {
-                                return read_at(handle, offset, into);
-                              }});
-  else
-    start = std::unexpected(size.error());
+  auto size = plain_file_size(handle);
+  if (size)
+    use({*size, [handle](std::uint64_t offset, std::span<std::uint8_t> into) {
+           return read_at(handle, offset, into);
+         }});
   CloseHandle(handle);
-  return start;
+  if (!size) return std::unexpected(size.error());
+  return {};
 }

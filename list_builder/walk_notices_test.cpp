@@ -1,0 +1,58 @@
+#include "walk_notices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kRemedy = "Run the setup again.";
+const std::string kSaid = "Can't locate Image/ExifTool/QuickTime.pm in @INC";
+
+// A walk of `files` files on which ExifTool ended without answering with each of `said`.
+WalkSummary walk(std::int64_t files, std::int64_t clips, const std::vector<std::string>& said) {
+  WalkSummary summary;
+  summary.files = files;
+  summary.clips = clips;
+  for (const std::string& words : said) count_exiftool_stop(words, summary);
+  summary.unread_files = static_cast<std::int64_t>(said.size());
+  return summary;
+}
+
+// ExifTool itself is blamed only where it ended alike on several files, or on the only one.
+TEST(DamagedExifTool, IsToldWhenExifToolEndedAlikeOnTheFiles) {
+  const std::string two_alike =
+      "ExifTool itself looks damaged, not your files: it ended without "
+      "answering on 2 files, saying \"" +
+      kSaid + "\". " + kRemedy;
+  struct Case {
+    const char* what;
+    WalkSummary summary;
+    std::string line;
+  } cases[] = {
+      {"two alike among others", walk(5, 3, {kSaid, kSaid}), two_alike},
+      {"the only file", walk(1, 0, {kSaid}),
+       "ExifTool itself looks damaged, not your files: it ended without answering on 1 file, "
+       "saying \"" +
+           kSaid + "\". " + kRemedy},
+      {"alike without a word", walk(2, 0, {"", ""}),
+       "ExifTool itself looks damaged, not your files: it ended without answering on 2 files. " +
+           kRemedy},
+      {"one of several files", walk(4, 3, {kSaid}), ""},
+      {"in other words", walk(3, 1, {kSaid, "Out of memory!"}), ""},
+      {"in words and without", walk(3, 1, {kSaid, ""}), ""},
+      {"never", walk(3, 3, {}), ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(damaged_exiftool_line(c.summary, kRemedy), c.line) << c.what;
+}
+
+TEST(NoClipRead, BlamesExifToolRatherThanTheFilesWhenItLooksDamaged) {
+  const std::string start =
+      "Kestrune could not read any of the 2 files in \"/clips\" as a clip, so it made no list and "
+      "an earlier list is as it was. ";
+  EXPECT_EQ(no_clip_read_line("/clips", walk(2, 0, {kSaid, kSaid}), kRemedy),
+            start + damaged_exiftool_line(walk(2, 0, {kSaid, kSaid}), kRemedy));
+  EXPECT_EQ(no_clip_read_line("/clips", walk(2, 0, {kSaid, "Out of memory!"}), kRemedy),
+            start + "Check the files named above, then run Kestrune again.");
+}
+
+}  // namespace
