@@ -159,8 +159,8 @@ std::optional<std::string> open_error(const std::vector<std::string>& lines,
                                       const std::string& side) {
   for (const std::string& line : lines) {
     std::optional<TagLine> tag = tag_line(line);
-    const bool error_tag = tag && tag->tag == "Error" && !tag->groups.empty() &&
-                           tag->groups[0] == "ExifTool";
+    const bool error_tag =
+        tag && tag->tag == "Error" && !tag->groups.empty() && tag->groups[0] == "ExifTool";
     for (std::string_view start : kCannotOpen) {
       const std::string_view words = start.substr(std::string_view("Error: ").size());
       if (line.starts_with(start) && (side.empty() || !line.ends_with(" - " + side)))
