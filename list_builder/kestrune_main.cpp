@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "answers.h"
-#include "clip_tags.h"
+#include "clip_notices.h"
+#include "clip_reading.h"
 #include "clip_timing.h"
 #include "console.h"
 #include "desktop.h"
@@ -18,18 +19,26 @@
 #include "exiftool_reader.h"
 #include "exiftool_trust.h"
 #include "file_kind.h"
-#include "file_values.h"
+#include "in_order.h"
 #include "left_out_summary.h"
 #include "list_file.h"
 #include "list_name.h"
 #include "path_text.h"
-#include "sony_sidecar.h"
+#include "processors.h"
+#include "stop_signals.h"
 #include "walk.h"
 #include "walk_notices.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The most clips read at once, each by an ExifTool process of its own; fewer where the process
+// may run on fewer processors.
+constexpr std::size_t kMostReaders = 16;
+// How far past the oldest clip not yet listed the readers may go, in clips a reader: far enough
+// that one slow clip does not hold the others up, near enough that few readings wait.
+constexpr std::size_t kReadAhead = 4;
 
 // Set once a drop-frame rate has been chosen; the list's FCM line follows it.
 bool dropFrame = false;
@@ -59,14 +68,19 @@ void discard_draft() {
   end_program(1);
 }
 
-[[noreturn]] void fail_to_write(const std::string& error) {
+// The line that ends a run whose list cannot be written.
+std::string write_failure_line(const std::string& error) {
   if (names_what_is_in_the_way(error))
-    fail("Kestrune cannot write its list " + error +
-         ". Kestrune never writes through, replaces or removes it: move it away or rename it, "
-         "then run Kestrune again.");
-  fail("Kestrune cannot write its list " + error +
-       ". Make sure your Desktop folder is there, can be written to and has room, then run "
-       "Kestrune again.");
+    return "Kestrune cannot write its list " + error +
+           ". Kestrune never writes through, replaces or removes it: move it away or rename it, "
+           "then run Kestrune again.";
+  return "Kestrune cannot write its list " + error +
+         ". Make sure your Desktop folder is there, can be written to and has room, then run "
+         "Kestrune again.";
+}
+
+[[noreturn]] void fail_to_write(const std::string& error) {
+  fail(write_failure_line(error));
 }
 
 std::string read_answer(std::string_view prompt) {
@@ -116,17 +130,11 @@ std::string list_name(const std::string& name, std::string& notice, bool whole =
   end_program(0);
 }
 
-[[noreturn]] void fail_no_exiftool(const ExifToolPlace& place, const std::string& reason) {
-  fail("Kestrune cannot run ExifTool, which it looked for as " + place.looked_for + " (" + reason +
-       "). " + place.remedy);
-}
-
-// Stops the run when ExifTool cannot be started or does not answer: before any clip is read,
-// and again when it stops working during the walk.
+// Stops the run when ExifTool cannot be started or does not answer, before any clip is read.
 void ensure_exiftool_runs() {
   ExifToolPlace place = exiftool_place();
   if (auto version = exiftool_version(place.program); !version)
-    fail_no_exiftool(place, version.error());
+    fail(exiftool_missing_line(place, version.error()));
 }
 
 // Asks for the folder until the answer names one; an empty answer ends the program.
@@ -156,29 +164,6 @@ Timecode ask_handles(const FrameRate& rate, std::string& answer) {
   }
 }
 
-// What the user is told about a file that ExifTool could not read; stops the run when ExifTool
-// no longer runs at all, with the words of the check before the walk.
-std::string read_failure_notice(const ReadFailure& failure, const std::string& name) {
-  using Kind = ReadFailure::Kind;
-  if (failure.kind == Kind::not_started) fail_no_exiftool(exiftool_place(), failure.reason);
-  if (failure.kind == Kind::stopped) ensure_exiftool_runs();
-  switch (failure.kind) {
-    case Kind::cannot_open:
-      return "Left out " + in_quotes(name) + ": ExifTool could not open or read it (" +
-             failure.reason + ").";
-    case Kind::timed_out:
-      return "Left out " + in_quotes(name) + ": ExifTool had not answered after " +
-             limit_text(exiftool_time_limit()) + ", so Kestrune ended it.";
-    case Kind::too_long:
-      return "Left out " + in_quotes(name) +
-             ": ExifTool printed more than 1 MiB about it, far more than the answer Kestrune "
-             "asks for, so Kestrune ended it.";
-    default:
-      return "Left out " + in_quotes(name) + ": ExifTool stopped while reading it (" +
-             reason_text(failure) + ").";
-  }
-}
-
 // True when an event runs past the start of the next clip's hour on the record side.
 bool overlaps_next_hour(const EventTimes& times) {
   const FrameRate& rate = *times.recTCIN.rate;
@@ -186,80 +171,58 @@ bool overlaps_next_hour(const EventTimes& times) {
   return (times.recTCOUT - times.recTCIN).number > hour;
 }
 
-struct WalkSettings {
-  const FrameRate* rate;
-  Timecode handles;
-  std::string handles_answer;
-  FileIndex files = {};
-};
-
 // Keeps a file that ExifTool read but that gives no event for the lines after the walk: a video
 // or sound file by its name, any other file in a count of its kind.
-void leave_out(const FoundFile& file, const std::string& shown, const ClipTiming& timing,
-               const FileKind& kind, const WalkSettings& run, WalkSummary& summary,
-               LeftOut& left_out) {
+void leave_out(const FoundFile& file, const std::string& shown, const ClipReading& reading,
+               const ClipSettings& run, WalkSummary& summary, LeftOut& left_out) {
   const std::string name = path_text(file.name);
-  if (!is_media_file(kind, file.name)) {
+  if (!is_media_file(reading.kind, file.name)) {
     add_no_clip(left_out, no_clip_kind(name));
     return;
   }
-  add_failed_clip(left_out, shown, extension_of(name), timing, kind.problem, run.handles_answer);
+  add_failed_clip(left_out, shown, extension_of(name), reading.timing, reading.kind.problem,
+                  run.handles_answer);
   // A clip whose length cannot be read is lost to an error, unlike one too short for the handles.
-  if (timing.issue == ClipIssue::no_length) ++summary.unread_files;
+  if (reading.timing.issue == ClipIssue::no_length) ++summary.unread_files;
 }
 
-// Reads one clip and appends its event; false when it is left out.
-bool list_clip(const FoundFile& file, const std::string& shown, const WalkSettings& run,
-               WalkSummary& summary, LeftOut& left_out,
-               const std::function<void(const std::string&)>& tell) {
-  std::optional<fs::path> given = exiftool_file_path(file.path);
-  if (!given) {
-    tell("Left out " + in_quotes(shown) +
-         ": its name holds a character that ExifTool cannot be given. Rename the file and run "
-         "Kestrune again to list it.");
+// Prints what was read of a clip and appends its event, or keeps why it has none. Gives the line
+// that ends the run where the clip stops it.
+std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& reading,
+                                     const ClipSettings& run, WalkSummary& summary,
+                                     LeftOut& left_out,
+                                     const std::function<void(const std::string&)>& tell) {
+  using Outcome = ClipReading::Outcome;
+  if (reading.outcome == Outcome::no_exiftool) return reading.lines.front();
+  const std::string shown = path_text(file.relative);
+  if (reading.outcome == Outcome::no_event) {
+    leave_out(file, shown, reading, run, summary, left_out);
+    return std::nullopt;
+  }
+  for (const std::string& line : reading.lines) tell(line);
+  if (reading.outcome == Outcome::unread) {
     ++summary.unread_files;
-    return false;
+    if (reading.exiftool_said) count_exiftool_stop(*reading.exiftool_said, summary);
+    return std::nullopt;
   }
-  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given,
-                         sony_sidecar(file, run.files));
-  if (!reply) {
-    tell(read_failure_notice(reply.error(), shown));
-    ++summary.unread_files;
-    if (reply.error().kind == ReadFailure::Kind::stopped)
-      count_exiftool_stop(reply.error().said, summary);
-    return false;
-  }
-  ClipTags tags = clip_tags(*reply);
-  add_file_values(tags, file.path, *run.rate);
-  ClipTiming timing = clip_times(tags, *run.rate, run.handles, summary.clips + 1);
-  if (!timing.times) {
-    leave_out(file, shown, timing, file_kind(*reply), run, summary, left_out);
-    return false;
-  }
-  // The start timecode's text, for a word about it when it cannot be read.
-  std::string start = tags.start.value_or(tags.mxf_start.value_or(tags.sony_xml.value.value_or(
-      tags.sony_sidecar.value.value_or(tags.avchd.value_or(tags.time_reference.value_or(""))))));
-  tell(clip_notice(timing, shown, start, run.handles_answer));
-  for (const std::string& line : reading_notices(timing, shown)) tell(line);
-  tell(midnight_notice(timing, shown));
   ++summary.clips;
-  count_start(timing, summary);
+  count_start(reading.timing, summary);
   std::string notice;
   const Utf8Text file_name = path_utf8(file.name);
   std::string name = list_name(file_name.text, notice, file_name.whole);
   tell(notice);
-  if (auto appended = draft->append_event(event_block(summary.clips, name, *timing.times));
-      !appended)
-    fail_to_write(appended.error());
-  if (overlaps_next_hour(*timing.times))
+  const EventTimes times = numbered_event(*reading.timing.times, summary.clips);
+  if (auto appended = draft->append_event(event_block(summary.clips, name, times)); !appended)
+    return write_failure_line(appended.error());
+  if (overlaps_next_hour(times))
     summary.long_clips.emplace_back(
         summary.clips, in_quotes(shown) + " (clip " + std::to_string(summary.clips) + ")");
-  return true;
+  return std::nullopt;
 }
 
 // Appends an event for every clip below the folder; keeps in `left_out` the files it read but
 // could make no clip of.
-WalkSummary list_clips(const fs::path& folder, WalkSettings& run, LeftOut& left_out) {
+WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_out) {
   WalkResult walk = walk_folder(folder);
   run.files = index_files(walk.files);
   // A progress line, only where a person watches a console, erased before every notice.
@@ -279,14 +242,28 @@ WalkSummary list_clips(const fs::path& folder, WalkSettings& run, LeftOut& left_
   for (FoundFile& file : walk.files)
     if (!is_run_file_name(file.name)) files.push_back(std::move(file));
   summary.files = static_cast<std::int64_t>(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string shown = path_text(files[i].relative);
-    if (progress)
+  // The clip after those whose events are written.
+  auto show_progress = [&](std::size_t i) {
+    if (progress && i < files.size())
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
-                       std::to_string(files.size()) + ": " + shown);
-    list_clip(files[i], shown, run, summary, left_out, tell);
-  }
+                       std::to_string(files.size()) + ": " + path_text(files[i].relative));
+  };
+  show_progress(0);
+  // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
+  // in the walk's order, so that the list and the words are those of one clip after another.
+  const std::size_t readers = usable_processors(kMostReaders);
+  std::optional<std::string> stop;
+  run_in_order<ClipReading>(
+      files.size(), readers, readers * kReadAhead,
+      [&](std::size_t i) { return read_clip(files[i], run); },
+      [&](std::size_t i, ClipReading& reading) {
+        stop = take_clip(files[i], reading, run, summary, left_out, tell);
+        show_progress(i + 1);
+        return !stop;
+      },
+      end_children);
   if (progress) console_progress("");
+  if (stop) fail(*stop);
   return summary;
 }
 
@@ -371,7 +348,7 @@ bool dialogue_pass(bool first_pass) {
 
   console_print("Working on it...");
   LeftOut left_out;
-  WalkSettings run{rate, handles, handles_answer};
+  ClipSettings run{rate, handles, handles_answer};
   WalkSummary summary = list_clips(folder, run, left_out);
   tell_after_walk(folder, summary, left_out);
   title_edl(list);

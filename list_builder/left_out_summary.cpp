@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ascii_case.h"
+#include "clip_notices.h"
 #include "file_kind.h"
 #include "walk_notices.h"
 

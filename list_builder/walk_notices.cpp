@@ -1,5 +1,7 @@
 #include "walk_notices.h"
 
+#include "clip_notices.h"
+
 namespace {
 
 // The clip whose record hour wraps past 24 hours to hour 00, and the first whose event then
@@ -41,90 +43,12 @@ void add_own_starts(std::vector<std::string>& lines, std::int64_t clips,
   if (clips > 1) lines.push_back(std::to_string(clips) + words.several);
 }
 
-// Where a clip whose XMP start timecode could not be read starts instead.
-std::string own_start_words(StartFrom from) {
-  switch (from) {
-    case StartFrom::mxf:
-      return "the timecode of its MXF file";
-    case StartFrom::timecode_track:
-      return "the start of its QuickTime timecode track";
-    case StartFrom::sony:
-      return "the timecode in its Sony XML";
-    case StartFrom::avchd:
-      return "its AVCHD timecode";
-    case StartFrom::time_reference:
-      return "its Broadcast WAV time reference";
-    default:
-      return "00:00:00:00";
-  }
-}
-
 // "1 file", "2 folders".
 std::string count_of(std::int64_t n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 }  // namespace
-
-std::string in_quotes(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
-// What the user is told about a clip that was left out or read with a guess.
-std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
-                        std::string_view handles) {
-  switch (timing.issue) {
-    case ClipIssue::too_short:
-      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
-             " frames long, too short for " + std::string(handles) + " frame handles at both ends.";
-    case ClipIssue::too_long:
-      return "Left out " + in_quotes(name) + ": it is " + std::to_string(timing.frames) +
-             " frames long, a day or longer, which the list's timecodes cannot hold.";
-    case ClipIssue::no_start:
-      return in_quotes(name) + " has no start timecode, so its event starts at 00:00:00:00.";
-    case ClipIssue::bad_start:
-      return in_quotes(name) + " has a start timecode Kestrune cannot read (" + in_quotes(start) +
-             "), so its event starts at 00:00:00:00.";
-    case ClipIssue::bad_start_own:
-      return in_quotes(name) + " has an XMP start timecode Kestrune cannot read (" +
-             in_quotes(start) + "), so its event starts at " + own_start_words(timing.from) + ".";
-    case ClipIssue::bad_track:
-      return in_quotes(name) + " has a QuickTime timecode track Kestrune cannot read (" +
-             timing.problem + "), so its event starts at 00:00:00:00.";
-    case ClipIssue::no_length:  // told after the walk, by the file's kind (left_out_summary.h)
-    case ClipIssue::own_start:  // told once, after the walk
-    case ClipIssue::none:
-      break;
-  }
-  return "";
-}
-
-std::vector<std::string> reading_notices(const ClipTiming& timing, const std::string& name) {
-  std::vector<std::string> lines;
-  if (!timing.sound_problem.empty())
-    lines.push_back(in_quotes(name) + ": Kestrune could not count the samples of its sound (" +
-                    timing.sound_problem +
-                    "), so its length is the Duration that ExifTool gives, which may run past "
-                    "the end of the sound.");
-  if (!timing.length_problem.empty())
-    lines.push_back("Kestrune could not count the frames of " + in_quotes(name) +
-                    " in the file itself (" + timing.length_problem +
-                    "), so its event takes ExifTool's length, which can be a frame or two off: "
-                    "check its out point.");
-  if (timing.skipped_label)
-    lines.push_back(in_quotes(name) + " starts at " +
-                    label_text(timing.skipped_label->label, true) +
-                    ", a label that no drop-frame clock shows, so Kestrune reads it as " +
-                    label_text(timing.skipped_label->read_as, true) + ", the next label shown.");
-  if (timing.disagreeing_byte)
-    lines.push_back(in_quotes(name) + " has a QuickTime timecode track whose frames-a-second " +
-                    "byte says " + std::to_string(timing.disagreeing_byte->byte) +
-                    " where its time scale and frame duration give " +
-                    std::to_string(timing.disagreeing_byte->fps) +
-                    ", so Kestrune counts its timecode at " +
-                    std::to_string(timing.disagreeing_byte->fps) + " frames a second.");
-  return lines;
-}
 
 void count_start(const ClipTiming& timing, WalkSummary& summary) {
   if (timing.issue != ClipIssue::own_start) return;
@@ -133,14 +57,6 @@ void count_start(const ClipTiming& timing, WalkSummary& summary) {
   if (timing.from == StartFrom::sony) ++summary.sony_starts;
   if (timing.from == StartFrom::avchd) ++summary.avchd_starts;
   if (timing.from == StartFrom::time_reference) ++summary.time_reference_starts;
-}
-
-std::string midnight_notice(const ClipTiming& timing, const std::string& name) {
-  if (!timing.times || !timing.past_midnight) return "";
-  return in_quotes(name) + " runs past midnight: its event's source out (" +
-         timecode_text(timing.times->newEndTC) + ") is smaller than its source in (" +
-         timecode_text(timing.times->newStartTC) +
-         "), which some editing systems refuse. Trim the event by hand where yours does.";
 }
 
 // The lines after the walk: what the list lacks and where its events overlap.

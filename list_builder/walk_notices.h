@@ -2,28 +2,12 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "clip_timing.h"
 
-// The words the run says about the clips it reads: what it guessed or left out, and after the
-// walk what the list lacks and where its events overlap.
-
-// A text in double quotes, as names are shown.
-std::string in_quotes(const std::string& text);
-
-// What the user is told about a clip that was left out or read with a guess; nothing when the
-// clip was read as it is. `start` is the start timecode's text that could not be read.
-std::string clip_notice(const ClipTiming& timing, const std::string& name, const std::string& start,
-                        std::string_view handles);
-
-// What the user is told about how a listed clip was read where the file left a choice: a sound
-// roll whose samples, or a picture whose frames, could not be counted, a start label that drop
-// frame skips, a timecode track whose frames-a-second byte disagrees with its rate. Nothing for a
-// clip read as it is.
-std::vector<std::string> reading_notices(const ClipTiming& timing, const std::string& name);
+// The words the run says after the walk: what the list lacks and where its events overlap.
 
 // What the walk did, for the lines after it.
 struct WalkSummary {
@@ -58,9 +42,6 @@ std::string damaged_exiftool_line(const WalkSummary& summary, const std::string&
 // ExifTool looks damaged it says so rather than pointing at the files.
 std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary,
                               const std::string& remedy);
-
-// What the user is told about an event whose source runs past midnight; nothing for others.
-std::string midnight_notice(const ClipTiming& timing, const std::string& name);
 
 // Counts the clip among those timed by their files' own timecodes, where it is one.
 void count_start(const ClipTiming& timing, WalkSummary& summary);

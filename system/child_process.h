@@ -66,6 +66,7 @@ class ChildProcess {
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   bool timed_out_ = false;
   std::optional<std::chrono::steady_clock::time_point> ended_at_;
+  int stop_slot_ = -1;  // where the stop path holds the child's group (stop_signals.h)
 #ifdef _WIN32
   void* job_ = nullptr;
   void* process_ = nullptr;

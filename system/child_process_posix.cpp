@@ -1,24 +1,74 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #include "child_process.h"
 #include "stop_signals.h"
 
-extern char** environ;
-
 namespace {
 
 std::string system_error(const char* call, int error) {
   return std::string(call) + ": " + std::strerror(error);
+}
+
+void close_all(std::initializer_list<int> fds) {
+  for (int fd : fds) close(fd);
+}
+
+// The child's ends of its pipes: its input, its output (errors too), the report of a failed exec.
+struct ChildEnds {
+  int input, output, report;
+};
+
+// The child's side of a start, from fork to exec: only calls that are safe in the child of a
+// process with threads.
+[[noreturn]] void become_child(const ChildEnds& ends, [[maybe_unused]] pid_t parent,
+                               const sigset_t& mask, char* const* argv) {
+#ifdef __linux__
+  // Ended by the kernel when the thread that started it ends, however the run ends (kill -9
+  // too): each thread that starts a child waits for its end before it ends itself.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+#endif
+  // A group of its own, so that it is ended with whatever it starts.
+  setpgid(0, 0);
+  dup2(ends.input, 0);
+  dup2(ends.output, 1);
+  // Errors on the output too, where they tell why the child gave no answer.
+  dup2(ends.output, 2);
+  // The signals that this program handles or ignores get their defaults back, as any program
+  // started from a shell has them (a signal ignored from the start, as under nohup, stays so).
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    if (action.sa_handler != SIG_IGN || signal == SIGPIPE) ::signal(signal, SIG_DFL);
+  }
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  execvp(argv[0], argv);
+  int error = errno;
+  (void)!write(ends.report, &error, sizeof error);
+  _exit(127);
+}
+
+// The error number of a failed exec that the child reported, or 0 once it ran the program.
+int exec_error(int report) {
+  int error = 0;
+  ssize_t n;
+  while ((n = read(report, &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  return n == sizeof error ? error : 0;
 }
 
 // Milliseconds left until the deadline for poll(), or -1 (no limit).
@@ -36,57 +86,46 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   // A child that stops reading must show up as a failed write here, not end this program.
   signal(SIGPIPE, SIG_IGN);
 
-  int in[2], out[2];
+  // The child's input and output, and a pipe on which it reports a failed exec.
+  int in[2], out[2], report[2];
   if (pipe2(in, O_CLOEXEC) != 0) return std::unexpected(system_error("pipe", errno));
-  if (pipe2(out, O_CLOEXEC) != 0) {
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0) {
     int error = errno;
-    close(in[0]);
-    close(in[1]);
+    close_all({in[0], in[1], out[0], out[1]});
     return std::unexpected(system_error("pipe", error));
   }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  // Errors on the output too, where they tell why the child gave no answer.
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-
-  // The child gets the default SIGPIPE back, as any program started from a shell has it, and
-  // a process group of its own, so that it can be ended with whatever it started.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::vector<char*> argv;
   std::string name = program.string();
-  argv.push_back(name.data());
   std::vector<std::string> copies = args;
+  std::vector<char*> argv{name.data()};
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  pid_t pid;
-  int error = posix_spawnp(&pid, name.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(in[0]);
-  close(out[1]);
+  // No signal reaches the child before its handlers are reset, nor this thread meanwhile.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  const pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid == 0) become_child({in[0], out[1], report[1]}, parent, old, argv.data());
+  int error = pid < 0 ? errno : 0;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  close_all({in[0], out[1], report[1]});
+  if (pid > 0) error = exec_error(report[0]);
+  close(report[0]);
+  if (pid > 0 && error != 0)
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
   if (error != 0) {
-    close(in[1]);
-    close(out[0]);
-    return std::unexpected(system_error("posix_spawnp", error));
+    close_all({in[1], out[0]});
+    return std::unexpected(system_error(pid < 0 ? "fork" : "execvp", error));
   }
-  // The child is in a group of its own, which Ctrl+C at the terminal does not reach.
-  end_with_run(pid);
   ChildProcess child;
   child.pid_ = pid;
   child.input_ = in[1];
   child.output_ = out[0];
+  // The child is in a group of its own, which Ctrl+C at the terminal does not reach.
+  child.stop_slot_ = end_with_run(pid);
   return child;
 }
 
@@ -98,6 +137,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
       over_cap_(other.over_cap_),
       deadline_(other.deadline_),
       timed_out_(other.timed_out_),
+      stop_slot_(std::exchange(other.stop_slot_, -1)),
       pid_(std::exchange(other.pid_, -1)),
       input_(std::exchange(other.input_, -1)),
       output_(std::exchange(other.output_, -1)) {}
@@ -177,8 +217,9 @@ void ChildProcess::finish() {
     usleep(5000);
   }
   end();
+  // Forgotten before it is reaped, after which its number may be another's.
+  forget_group(std::exchange(stop_slot_, -1));
   pid_t pid = std::exchange(pid_, -1);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
-  end_with_run(0);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 
 #include "child_process.h"
@@ -21,13 +22,15 @@ void close_handle(void*& handle) {
   if (handle != nullptr) CloseHandle(std::exchange(handle, nullptr));
 }
 
-// A pipe of which only the child's end, the read end when `child_reads`, is inherited.
-bool make_pipe(HANDLE& read, HANDLE& write, bool child_reads) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  if (!CreatePipe(&read, &write, &inherit, 0)) return false;
-  SetHandleInformation(child_reads ? write : read, HANDLE_FLAG_INHERIT, 0);
-  return true;
+// A pipe whose ends no child inherits until its start makes the child's end inheritable.
+bool make_pipe(HANDLE& read, HANDLE& write) {
+  return CreatePipe(&read, &write, nullptr, 0);
 }
+
+// Held from the moment a child's ends of its pipes may be inherited until they are closed here,
+// so that a child started at the same time by another thread never inherits them: it would hold
+// the other child's input and output open for as long as it runs.
+std::mutex starting;
 
 // A job that holds the process and ends everything in it when its handle closes; nothing when
 // the system does not allow one.
@@ -49,8 +52,8 @@ HANDLE job_for(HANDLE process) {
 std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesystem::path& program,
                                                              const std::vector<std::string>& args) {
   HANDLE in_read, in_write, out_read, out_write;
-  if (!make_pipe(in_read, in_write, true)) return std::unexpected(last_error("CreatePipe"));
-  if (!make_pipe(out_read, out_write, false)) {
+  if (!make_pipe(in_read, in_write)) return std::unexpected(last_error("CreatePipe"));
+  if (!make_pipe(out_read, out_write)) {
     std::string error = last_error("CreatePipe");
     CloseHandle(in_read);
     CloseHandle(in_write);
@@ -72,11 +75,15 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   PROCESS_INFORMATION process{};
   // Started suspended and put in a job first, so that whatever it starts in turn (the Windows
   // ExifTool starts its Perl) is in the job too and ends with it.
+  std::unique_lock lock(starting);
+  SetHandleInformation(in_read, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  SetHandleInformation(out_write, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                                       CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
   std::string error = started ? "" : last_error("CreateProcessW");
   CloseHandle(in_read);
   CloseHandle(out_write);
+  lock.unlock();
   if (!started) {
     CloseHandle(in_write);
     CloseHandle(out_read);
@@ -84,7 +91,7 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   }
   ChildProcess child;
   child.job_ = job_for(process.hProcess);
-  end_with_run(child.job_);
+  child.stop_slot_ = end_with_run(child.job_);
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   child.process_ = process.hProcess;
@@ -101,6 +108,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
       over_cap_(other.over_cap_),
       deadline_(other.deadline_),
       timed_out_(other.timed_out_),
+      stop_slot_(std::exchange(other.stop_slot_, -1)),
       job_(std::exchange(other.job_, nullptr)),
       process_(std::exchange(other.process_, nullptr)),
       input_(std::exchange(other.input_, nullptr)),
@@ -181,6 +189,6 @@ void ChildProcess::finish() {
     close_handle(process_);
   }
   // Closing the job ends whatever the child left running in it.
-  if (job_ != nullptr) end_with_run(nullptr);
+  forget_group(std::exchange(stop_slot_, -1));
   close_handle(job_);
 }

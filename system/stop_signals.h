@@ -1,6 +1,6 @@
 #pragma once
 
-// A run stopped by Ctrl+C, a closed terminal or a kill takes with it the ExifTool it started
+// A run stopped by Ctrl+C, a closed terminal or a kill takes with it every ExifTool it started
 // and the files it made but has not put in place, so that nothing of it is left running or
 // lying beside the list. On Windows the same holds for Ctrl+C, Ctrl+Break and the closing of the
 // console window; a kill there ends ExifTool through its job object, and the next run removes
@@ -14,8 +14,14 @@ using StopGroup = int;         // ExifTool's process group
 using StopFile = const char*;  // the file's path
 #endif
 
-// What to end with the run, or 0 for nothing.
-void end_with_run(StopGroup group);
+// A child's group to end with the run, until it is forgotten: a slot number, or -1 when every
+// slot is taken. A group forgotten is ended no more; one given once the run is ending
+// (end_children) is ended at once.
+int end_with_run(StopGroup group);
+void forget_group(int slot);
+
+// Ends every child's group that is held now, and every one given from now on: the run stops.
+void end_children();
 
 // A file to remove if the run is stopped, until it is forgotten: a slot number, or -1 when
 // every slot is taken (the next run then removes the file). A file is forgotten before it is

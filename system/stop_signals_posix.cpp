@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 
 #include "stop_signals.h"
 
@@ -11,12 +13,19 @@ namespace {
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Read by the handler, which may only make async-signal-safe calls: plain values and paths
-// copied when they are set.
-std::atomic<pid_t> child_group{0};
+// copied when they are set. A slot for each child that may run at once (the readers' and the
+// check's), with room to spare.
+std::atomic<pid_t> child_groups[40];
+std::atomic<bool> ending{false};
 std::atomic<char*> files[4];
 
+void end_groups() {
+  for (std::atomic<pid_t>& slot : child_groups)
+    if (pid_t group = slot.load(); group > 0) kill(-group, SIGKILL);
+}
+
 void on_stop(int signal) {
-  if (pid_t group = child_group.load(); group > 0) kill(-group, SIGKILL);
+  end_groups();
   for (std::atomic<char*>& file : files)
     if (char* path = file.load()) unlink(path);
   // Stopped by the signal itself, as the shell and the tests expect to see it.
@@ -24,10 +33,7 @@ void on_stop(int signal) {
   raise(signal);
 }
 
-void install_once() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+void install() {
   for (int signal : kStopSignals) {
     struct sigaction old {};
     sigaction(signal, nullptr, &old);
@@ -41,11 +47,33 @@ void install_once() {
   }
 }
 
+void install_once() {
+  static std::once_flag installed;
+  std::call_once(installed, install);
+}
+
 }  // namespace
 
-void end_with_run(StopGroup process_group) {
+int end_with_run(StopGroup process_group) {
   install_once();
-  child_group = process_group;
+  int taken = -1;
+  for (int slot = 0; slot < static_cast<int>(std::size(child_groups)) && taken < 0; ++slot) {
+    pid_t empty = 0;
+    if (child_groups[slot].compare_exchange_strong(empty, process_group)) taken = slot;
+  }
+  // Looked at after the group is held: a stop that began before has ended the others already.
+  if (ending) kill(-process_group, SIGKILL);
+  return taken;
+}
+
+void forget_group(int slot) {
+  if (slot >= 0) child_groups[slot] = 0;
+}
+
+void end_children() {
+  install_once();
+  ending = true;
+  end_groups();
 }
 
 int remove_with_run(StopFile path) {

@@ -12,14 +12,22 @@ namespace {
 // and never gives it back, as the process ends with it: a file forgotten (to be renamed or
 // closed) or a job closed meanwhile waits, so the handler never acts on a handle that was
 // closed or on a file that became the list.
+// A slot for each child that may run at once (the readers' and the check's), with room to spare.
 CRITICAL_SECTION lock;
-HANDLE job = nullptr;
+HANDLE jobs[40];
+bool ending = false;
 HANDLE files[4];
+
+// Called with the lock held.
+void end_jobs() {
+  for (HANDLE job : jobs)
+    if (job != nullptr) TerminateJobObject(job, 1);
+}
 
 BOOL WINAPI on_stop(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   EnterCriticalSection(&lock);
-  if (job != nullptr) TerminateJobObject(job, 1);
+  end_jobs();
   for (HANDLE file : files) {
     // Removed as the process ends and closes the handle.
     FILE_DISPOSITION_INFO dispose{TRUE};
@@ -40,10 +48,33 @@ void install_once() {
 
 }  // namespace
 
-void end_with_run(StopGroup group) {
+int end_with_run(StopGroup group) {
+  if (group == nullptr) return -1;
   install_once();
   EnterCriticalSection(&lock);
-  job = group;
+  int slot = -1;
+  for (int i = 0; i < static_cast<int>(std::size(jobs)) && slot < 0; ++i) {
+    if (jobs[i] != nullptr) continue;
+    jobs[i] = group;
+    slot = i;
+  }
+  if (ending) TerminateJobObject(group, 1);
+  LeaveCriticalSection(&lock);
+  return slot;
+}
+
+void forget_group(int slot) {
+  if (slot < 0) return;
+  EnterCriticalSection(&lock);
+  jobs[slot] = nullptr;
+  LeaveCriticalSection(&lock);
+}
+
+void end_children() {
+  install_once();
+  EnterCriticalSection(&lock);
+  ending = true;
+  end_jobs();
   LeaveCriticalSection(&lock);
 }
 

@@ -1,5 +1,6 @@
 #include "test_pause.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -10,7 +11,8 @@ void test_only_pause(const char* variable) {
 }
 
 bool test_only_failure(const char* variable) {
-  static long calls = 0;
+  // Counted across the threads that read clips side by side.
+  static std::atomic<long> calls = 0;
   const char* failing = std::getenv(variable);
   return failing != nullptr && ++calls == std::atol(failing);
 }

@@ -405,7 +405,7 @@ const BadInputCase kCases[] = {
      [](const Scene&) {
        return std::vector<std::string>{
            "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH "
-           "(posix_spawnp: No such file or directory). Install ExifTool with your package "
+           "(execvp: No such file or directory). Install ExifTool with your package "
            "manager (for example \"apt install libimage-exiftool-perl\" or \"brew install "
            "exiftool\") and run Kestrune again."};
      },

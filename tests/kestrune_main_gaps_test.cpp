@@ -45,7 +45,8 @@ TEST_F(NoSilentGaps, AnExifToolThatHangsOrFloodsIsEndedAndTheRunGoesOn) {
   clip("A.mov");
   clip("slow.mov");
   clip("Z.mov");
-  const std::string timed_out = "ExifTool had not answered after 1 second, so Kestrune ended it.";
+  // Long enough for the clips read beside slow.mov on a busy machine.
+  const std::string timed_out = "ExifTool had not answered after 5 seconds, so Kestrune ended it.";
   struct Case {
     std::string action, why;
   } cases[] = {
@@ -64,7 +65,7 @@ TEST_F(NoSilentGaps, AnExifToolThatHangsOrFloodsIsEndedAndTheRunGoesOn) {
     fs::remove(list_);
     stand_in("echo $$ >> \"$marker\"; " + c.action);
     ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n", true);
-    o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "1000";
+    o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "5000";
     ProgramRun result = run(o);
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("Left out \"slow.mov\": " + c.why +
@@ -109,7 +110,7 @@ TEST_F(NoSilentGaps, AnExifToolThatGoesAwayDuringTheWalkStopsTheRun) {
   ProgramRun result = run(options("y\n" + clips_.string() + "\nc\n0\nx\n", true));
   EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_TRUE(result.output.ends_with(
-      "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (posix_spawnp: "
+      "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (execvp: "
       "No such file or directory). Install ExifTool with your package manager (for example "
       "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune "
       "again.\n"))

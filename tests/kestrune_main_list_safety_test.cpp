@@ -14,22 +14,6 @@ namespace {
 
 using ListSafety = DesktopScene;
 
-// Whether a process has ended (a zombie waiting for its new parent counts), within a few
-// seconds.
-bool has_ended(pid_t pid) {
-  for (int i = 0; i < 300; ++i) {
-    if (kill(pid, 0) != 0) return true;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    if (std::size_t close = line.rfind(')');
-        close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 TEST_F(ListSafety, EveryStopKeepsTheEarlierListOrLeavesNone) {
   clip("A.mov");
   const std::string folder = clips_.string();
@@ -90,13 +74,13 @@ TEST_F(ListSafety, ARunKilledDuringTheWalkLeavesTheEarlierListAndTheNextRunClear
         EXPECT_EQ(read_file(list_), kEarlier);
       else
         EXPECT_FALSE(fs::exists(list_));
-      // A signal that can be caught (Ctrl+C, a closed terminal, kill) takes the run's ExifTool
-      // and files with it; only SIGKILL leaves them, for the next run.
+      // A signal that can be caught (Ctrl+C, a closed terminal, kill) takes the run's files with
+      // it; only SIGKILL leaves them, for the next run. ExifTool ends however the run ends.
       if (signal != SIGKILL) {
         EXPECT_EQ(desktop_names(),
                   earlier ? std::vector<std::string>{"kestrune.edl"} : std::vector<std::string>{});
-        for (pid_t pid : stand_in_pids()) EXPECT_TRUE(has_ended(pid)) << pid;
       }
+      for (pid_t pid : stand_in_pids()) EXPECT_TRUE(has_ended(pid)) << pid;
 
       // The next run finds what the killed one left and removes it.
       fs::remove(clips_ / "slow.mov");

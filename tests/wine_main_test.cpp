@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -33,6 +34,30 @@ constexpr std::string_view kRunInstaller =
 std::string event(int clip_num, const std::string& name, const std::string& times) {
   return "00000" + std::to_string(clip_num) + "  " + name + " V     C        " + times +
          "\r\n* FROM CLIP NAME: " + name + "\r\n* SOURCE FILE: " + name + "\r\n";
+}
+
+// The processes of the prefix under `root` whose command line names `program`.
+std::vector<pid_t> running(const fs::path& root, const std::string& program) {
+  const std::string prefix = "WINEPREFIX=" + (root / "prefix").string();
+  std::vector<pid_t> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string environment = read_file(entry.path() / "environ");
+    std::string command = read_file(entry.path() / "cmdline");
+    std::replace(environment.begin(), environment.end(), '\0', '\n');
+    if ((environment + "\n").find(prefix + "\n") == std::string::npos) continue;
+    if (command.find(program) != std::string::npos) found.push_back(std::stoi(pid));
+  }
+  return found;
+}
+
+// Waits up to a minute until `count` copies of `program` run in the prefix; gives how many run
+// then.
+std::size_t wait_for_copies(const fs::path& root, const std::string& program, std::size_t count) {
+  for (int i = 0; i < 600 && running(root, program).size() != count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return running(root, program).size();
 }
 
 class WineMain : public ::testing::Test {
@@ -757,6 +782,39 @@ TEST_F(WineMain, LastWordsStayOnScreenInAConsoleOfItsOwn) {
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Your EDL is on your desktop!"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find(kPress), std::string::npos) << result.output;
+}
+
+// Every ExifTool that a run reads clips with ends with the run when Ctrl+C stops it in its
+// console. (Killed outright, wine 8 leaves one of the kill-on-close jobs' processes running, so
+// the job object's part cannot be shown here.)
+TEST_F(WineMain, CtrlCEndsEveryExifToolOfTheWalk) {
+  // The stand-in alone, on the PATH, in a folder of its own that names it in its command line.
+  const fs::path installed = prefix_.drive_c() / "exiftool";
+  const fs::path kept = work_ / "exiftool";
+  fs::rename(installed, kept);
+  const fs::path folder = work_ / "sleeping_exiftool";
+  fs::create_directory(folder);
+  fs::copy_file(SLEEPING_EXIFTOOL, folder / "exiftool.exe");
+  const std::string stand_in = windows_path(folder / "exiftool.exe");
+  for (const char* name : {"A.mov", "B.mov", "C.mov"}) clip(name, "01:00:00:00", 2000);
+
+  ProgramOptions stopped;
+  stopped.input = windows_path(clips_) + "\rc\r0\rx\r";
+  stopped.type_after = "Drag and drop folder or enter path";
+  // Once two copies sleep side by side, one a processor.
+  stopped.then_type = {{"stand-in sleeping", "\x03"}};
+  stopped.timeout = std::chrono::seconds(120);
+  stopped.environment["WINEPATH"] = windows_path(folder);
+  const fs::path marks = work_ / "marks";
+  fs::create_directory(marks);
+  stopped.environment["KESTRUNE_TEST_STAND_IN_MARKS"] = windows_path(marks);
+  ProgramRun result = prefix_.run_in_terminal({KESTRUNE_MAIN_EXE}, stopped);
+  EXPECT_NE(result.output.find("stand-in sleeping"), std::string::npos) << result.output;
+  EXPECT_EQ(std::distance(fs::directory_iterator(marks), fs::directory_iterator()), 2);
+  EXPECT_EQ(wait_for_copies(WINE_ROOT, stand_in, 0), 0u);
+  EXPECT_FALSE(fs::exists(list_));
+
+  fs::rename(kept, installed);
 }
 
 }  // namespace

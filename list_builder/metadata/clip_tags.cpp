@@ -4,14 +4,30 @@
 
 namespace {
 
+// -G:0:1:5 prints three groups before every tag, none left out where two are alike: the format
+// (family 0, "MXF"), the part of the file (family 1, "Track1" for a QuickTime or MXF track) and
+// the chain of boxes or sets that hold the tag (family 5, as
+// "MXF-Preface1-ContentStorageSet1-SourcePackage1-Track1-SequenceSet1-TimecodeComponent1").
+constexpr std::size_t kFamilies = 3;
+
+// The track that -G:0:1:5 names for a tag, "Track1"; empty for other tags.
+std::string_view track_group(const TagLine& line) {
+  if (line.groups.size() != kFamilies || !line.groups[1].starts_with("Track")) return {};
+  return line.groups[1];
+}
+
+// The chain of MXF sets that holds a tag; empty for other tags.
+std::string_view mxf_chain(const TagLine& line) {
+  if (line.groups.size() != kFamilies || line.groups[0] != "MXF") return {};
+  return line.groups[2];
+}
+
 // An MXF file may carry a start timecode in its material package (the timeline that plays the
 // file) and in its file package (the essence as it was recorded). The camera's timecode is the
 // file package's: rewrapping a clip or restoring part of it may give the material package a
-// start of its own. -G0:5 prints the group "MXF" and the chain of sets that hold the tag, as
-// "MXF-Preface1-ContentStorageSet1-SourcePackage1-Track1-SequenceSet1-TimecodeComponent1"; a
-// file package is a source package.
+// start of its own. A file package is a source package.
 bool in_file_package(const TagLine& line) {
-  return line.groups.size() == 2 && line.groups[1].find("-SourcePackage") != std::string::npos;
+  return mxf_chain(line).find("-SourcePackage") != std::string_view::npos;
 }
 
 bool in_group(const TagLine& line, std::string_view group, std::string_view tag) {
@@ -26,12 +42,6 @@ bool is_mxf_start(const TagLine& line) {
 // QuickTime-based (MOV and MP4 alike).
 bool is_timecode_track(const TagLine& line) {
   return in_group(line, "QuickTime", "HandlerType") && line.value == "tmcd";
-}
-
-// The chain of MXF sets that holds a tag, as -G0:5 prints it; empty for other tags.
-std::string_view mxf_chain(const TagLine& line) {
-  if (line.groups.size() != 2 || line.groups[0] != "MXF") return {};
-  return line.groups[1];
 }
 
 // The chain of the track that holds a set: "...-SourcePackage1-Track1" of
@@ -81,21 +91,19 @@ void read_mxf_picture(const std::vector<TagLine>& reply, ClipTags& tags) {
   }
 }
 
-// The video track's own length: -G1 names each QuickTime track "Track1", "Track2", ...; the
-// first handler a track names is its media's.
+// The video track's own length: the first handler a track names is its media's.
 void read_video_track(const std::vector<TagLine>& reply, ClipTags& tags) {
-  std::vector<std::string> seen, video;
+  std::vector<std::string_view> seen, video;
   for (const TagLine& line : reply) {
-    if (line.tag != "HandlerType" || line.groups.size() != 1 ||
-        !line.groups[0].starts_with("Track"))
-      continue;
-    if (std::find(seen.begin(), seen.end(), line.groups[0]) != seen.end()) continue;
-    seen.push_back(line.groups[0]);
-    if (line.value == "vide") video.push_back(line.groups[0]);
+    const std::string_view track = track_group(line);
+    if (line.tag != "HandlerType" || track.empty()) continue;
+    if (std::find(seen.begin(), seen.end(), track) != seen.end()) continue;
+    seen.push_back(track);
+    if (line.value == "vide") video.push_back(track);
   }
   if (video.empty()) return;
   for (const TagLine& line : reply)
-    if (line.tag == "TrackDuration" && line.groups.size() == 1 && line.groups[0] == video.front())
+    if (line.tag == "TrackDuration" && track_group(line) == video.front())
       tags.picture_duration = line.value;
 }
 
@@ -114,19 +122,22 @@ void read_sony(const TagLine& line, std::string_view group, std::string_view pre
 }  // namespace
 
 const std::vector<std::vector<std::string>>& clip_tag_requests() {
-  // "All:" asks for every copy of the MXF start timecode rather than the one ExifTool would
-  // pick, the last in the file; it also brings other formats' tags of that name, which -G0
-  // tells apart. The group names change only how the XMP tag is printed, not which is read.
-  // Every track's handler tells whether there is a timecode track; a Broadcast WAV file gives
-  // its start as a time reference in samples at its sample rate.
-  // The rest say how each start counts its frames: an MXF track's edit rate, timebase and
-  // drop frame, XMP's time format, the picture's frame rate, a Sony clip's embedded XML, an
-  // AVCHD stream's timecode and a sound recorder's iXML timecode rate. The second request
-  // gives the movie's length and, with -G1 naming each track, the video track's own; the
-  // file's type, and ExifTool's error or warning, tell a clip that is damaged from a file that
-  // is no clip (asked for, the error is given as a tag rather than as a line of its own).
+  // One request, so that ExifTool parses the file once. First the movie's length, the one copy
+  // that ExifTool picks. "All:" asks for every copy of a tag rather than the one ExifTool would
+  // pick (for the MXF start timecode, the last in the file), so that the file package's can be
+  // told from the material package's; it also brings other formats' tags of that name, which
+  // the groups tell apart. The groups change only how the XMP tag is printed, not which is read.
+  // Every track's handler tells whether there is a timecode track and which track is the
+  // video's, whose own length is its TrackDuration; a Broadcast WAV file gives its start as a
+  // time reference in samples at its sample rate. The rest say how each start counts its
+  // frames: an MXF track's edit rate, timebase and drop frame, XMP's time format, the picture's
+  // frame rate, a Sony clip's embedded XML, an AVCHD stream's timecode and a sound recorder's
+  // iXML timecode rate. The file's type, and ExifTool's error or warning, tell a clip that is
+  // damaged from a file that is no clip (asked for, the error is given as a tag rather than as
+  // a line of its own).
   static const std::vector<std::vector<std::string>> requests{
-      {"-G0:5",
+      {"-G:0:1:5",
+       "-Duration",
        "-StartTimecodeTimeValue",
        "-All:StartTimecode",
        "-All:HandlerType",
@@ -139,14 +150,16 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
        "-All:DropFrame",
        "-All:ComponentDataDefinition",
        "-All:Duration",
+       "-All:TrackDuration",
        "-XML:LtcChangeTableTcFps",
        "-XML:LtcChangeTableHalfStep",
        "-XML:LtcChangeTableLtcChangeFrameCount",
        "-XML:LtcChangeTableLtcChangeValue",
        "-H264:TimeCode",
        "-XML:BwfxmlSpeedTimecodeRate",
-       "-XML:BwfxmlSpeedTimecodeFlag"},
-      {"-G1", "-Duration", "-All:TrackDuration", "-All:HandlerType", "-MIMEType", "-Error",
+       "-XML:BwfxmlSpeedTimecodeFlag",
+       "-MIMEType",
+       "-Error",
        "-Warning"},
   };
   return requests;
@@ -158,8 +171,8 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
   for (const TagLine& line : reply) {
     if (line.tag == "StartTimecodeTimeValue") tags.start = line.value;
     if (line.tag == "StartTimecodeTimeFormat") tags.start_format = line.value;
-    // The movie's, which the second request prints last; an MXF track's have a chain.
-    if (line.tag == "Duration" && mxf_chain(line).empty()) tags.duration = line.value;
+    // The movie's, asked for first; every copy of the tag follows it.
+    if (line.tag == "Duration" && !tags.duration) tags.duration = line.value;
     if (line.tag == "VideoFrameRate" && !tags.video_rate) tags.video_rate = line.value;
     if (is_timecode_track(line)) tags.timecode_track = true;
     if (in_group(line, "QuickTime", "HandlerType") && line.value == "vide")

@@ -6,13 +6,13 @@
 #include "clip_timing.h"
 #include "exiftool_reader.h"
 
-// What one ExifTool run asks about a clip, request by request: the XMP start timecode together
-// with every MXF start timecode and where in the file each was found, then the clip's length
-// and what kind of file it is (file_kind.h).
+// What one ExifTool run asks about a clip, in one request so that the file is parsed once: its
+// length, the XMP start timecode together with every MXF start timecode and where in the file
+// each was found, how each counts, and what kind of file it is (file_kind.h).
 const std::vector<std::vector<std::string>>& clip_tag_requests();
 
 // What the same ExifTool run asks about a Sony clip's <name>M01.XML beside it.
 const std::vector<std::string>& sidecar_request();
 
-// The clip's tags from ExifTool's reply to those requests (and to the sidecar's).
+// The clip's tags from ExifTool's reply to that request (and to the sidecar's).
 ClipTags clip_tags(const std::vector<TagLine>& reply);

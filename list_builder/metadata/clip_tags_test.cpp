@@ -16,7 +16,7 @@ const std::string kPath = "MXF-Preface1-ContentStorageSet1-";
 const std::string kTimecode = "-Track1-SequenceSet1-TimecodeComponent1";
 
 TagLine mxf(const std::string& package, const std::string& value) {
-  return {{"MXF", kPath + package + kTimecode}, "StartTimecode", value};
+  return {{"MXF", "Track1", kPath + package + kTimecode}, "StartTimecode", value};
 }
 
 TEST(ClipTags, TakesTheFilePackagesStartTimecodeWhereverItStands) {

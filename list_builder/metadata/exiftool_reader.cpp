@@ -153,13 +153,21 @@ std::expected<Replies, ReadFailure> run_requests(const std::filesystem::path& pr
 
 // ExifTool's own words when it could not open or read the file: "Error opening file".
 // ExifTool checks every file before it does the first request, so the error of a side file
-// that cannot be opened may come first: it is told apart by the name it ends with, `side`.
+// that cannot be opened may come first: it is told apart by the name it ends with, `side`. A
+// request that asks for the Error tag gets the words of a file that was found as that tag.
 std::optional<std::string> open_error(const std::vector<std::string>& lines,
                                       const std::string& side) {
-  for (const std::string& line : lines)
-    for (std::string_view start : kCannotOpen)
+  for (const std::string& line : lines) {
+    std::optional<TagLine> tag = tag_line(line);
+    const bool error_tag =
+        tag && tag->tag == "Error" && !tag->groups.empty() && tag->groups[0] == "ExifTool";
+    for (std::string_view start : kCannotOpen) {
+      const std::string_view words = start.substr(std::string_view("Error: ").size());
       if (line.starts_with(start) && (side.empty() || !line.ends_with(" - " + side)))
-        return std::string(start.substr(std::string_view("Error: ").size()));
+        return std::string(words);
+      if (error_tag && tag->value == words) return tag->value;
+    }
+  }
   return std::nullopt;
 }
 

@@ -239,12 +239,17 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
     return timing;
   }
   timing.past_midnight = (newEndTC.number - 1) % day < (newStartTC.number - 1) % day;
+  timing.times = numbered_event({newStartTC, newEndTC, zero, zero}, clip_num);
+  return timing;
+}
+
+EventTimes numbered_event(const EventTimes& times, std::int64_t clip_num) {
   // "0" and the clip number make the hour: 01 for clip 1, 012 (hour 12) for clip 12. Appended
   // rather than joined with +, which g++ 12 at -O3 warns of wrongly (-Wrestrict).
   std::string hour = "0";
   hour += std::to_string(clip_num);
-  Timecode recTCIN = *timecode_from_text(rate, hour + ":00:00:00");
-  Timecode recTCOUT = (recTCIN + duration) - ((handles * 2) - 1);
-  timing.times = EventTimes{newStartTC, newEndTC, recTCIN, recTCOUT};
-  return timing;
+  Timecode recTCIN = *timecode_from_text(*times.newStartTC.rate, hour + ":00:00:00");
+  // The duration less the handles at both ends, as the source side runs.
+  Timecode recTCOUT = recTCIN + (times.newEndTC - times.newStartTC);
+  return {times.newStartTC, times.newEndTC, recTCIN, recTCOUT};
 }

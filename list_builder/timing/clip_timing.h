@@ -137,3 +137,7 @@ struct ClipTiming {
 // The event of clip number `clip_num` from its tags, the source points moved in by the handles.
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
                       std::int64_t clip_num);
+
+// The event as that of clip number `clip_num`: its record side starts at hour `clip_num` and is
+// as long as its source side. A clip read before its number is known is timed as clip 1.
+EventTimes numbered_event(const EventTimes& times, std::int64_t clip_num);

@@ -1,0 +1,77 @@
+#include "clip_reading.h"
+
+#include <optional>
+
+#include "clip_notices.h"
+#include "clip_tags.h"
+#include "exiftool_reader.h"
+#include "file_values.h"
+#include "path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ClipReading with_line(ClipReading::Outcome outcome, std::string line) {
+  ClipReading reading;
+  reading.outcome = outcome;
+  reading.lines.push_back(std::move(line));
+  return reading;
+}
+
+// Why ExifTool gave nothing for a file. A run whose ExifTool cannot be started, or one that
+// stopped and no longer starts, ends with the words of the check before the walk.
+ClipReading read_failure(const ReadFailure& failure, const std::string& shown) {
+  using Kind = ReadFailure::Kind;
+  if (failure.kind == Kind::not_started)
+    return with_line(ClipReading::Outcome::no_exiftool,
+                     exiftool_missing_line(exiftool_place(), failure.reason));
+  if (failure.kind == Kind::stopped) {
+    ExifToolPlace place = exiftool_place();
+    if (auto version = exiftool_version(place.program); !version)
+      return with_line(ClipReading::Outcome::no_exiftool,
+                       exiftool_missing_line(place, version.error()));
+  }
+  ClipReading reading =
+      with_line(ClipReading::Outcome::unread, read_failure_notice(failure, shown));
+  if (failure.kind == Kind::stopped) reading.exiftool_said = failure.said;
+  return reading;
+}
+
+void add_line(std::vector<std::string>& lines, std::string line) {
+  if (!line.empty()) lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
+  const std::string shown = path_text(file.relative);
+  std::optional<fs::path> given = exiftool_file_path(file.path);
+  if (!given)
+    return with_line(ClipReading::Outcome::unread,
+                     "Left out " + in_quotes(shown) +
+                         ": its name holds a character that ExifTool cannot be given. Rename the "
+                         "file and run Kestrune again to list it.");
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given,
+                         sony_sidecar(file, settings.files));
+  if (!reply) return read_failure(reply.error(), shown);
+  ClipTags tags = clip_tags(*reply);
+  add_file_values(tags, file.path, *settings.rate);
+  ClipReading reading;
+  // Numbered when it is appended, once every clip before it has been read.
+  reading.timing = clip_times(tags, *settings.rate, settings.handles, 1);
+  if (!reading.timing.times) {
+    reading.outcome = ClipReading::Outcome::no_event;
+    reading.kind = file_kind(*reply);
+    return reading;
+  }
+  reading.outcome = ClipReading::Outcome::event;
+  // The start timecode's text, for a word about it when it cannot be read.
+  std::string start = tags.start.value_or(tags.mxf_start.value_or(tags.sony_xml.value.value_or(
+      tags.sony_sidecar.value.value_or(tags.avchd.value_or(tags.time_reference.value_or(""))))));
+  add_line(reading.lines, clip_notice(reading.timing, shown, start, settings.handles_answer));
+  for (std::string& line : reading_notices(reading.timing, shown))
+    add_line(reading.lines, std::move(line));
+  add_line(reading.lines, midnight_notice(reading.timing, shown));
+  return reading;
+}
