@@ -32,7 +32,8 @@ constexpr int kMostRunNames = 100;
 std::string this_run_number(int count) {
   const char* given = std::getenv("KESTRUNE_TEST_ONLY_PROCESS_NUMBER");
   std::string number = given ? given : std::to_string(process_number());
-  if (count > 1) number += "-" + std::to_string(count);
+  // Appended in two steps: g++ 12 takes "-" + a temporary for an overlapping copy (-Wrestrict).
+  if (count > 1) number.append(1, '-').append(std::to_string(count));
   return number;
 }
 
