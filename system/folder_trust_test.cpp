@@ -1,6 +1,7 @@
 #include "folder_trust.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -86,8 +87,7 @@ TEST(FolderTrust, SaysWhoMayChangeItInOneSentence) {
 TEST(FolderTrust, NamesWhatTheWalkCouldNotReadAndGoesOn) {
   namespace fs = std::filesystem;
   const fs::path root =
-      fs::temp_directory_path() /
-      ("kestrune_trust_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+      fs::temp_directory_path() / ("kestrune_trust_" + std::to_string(::getpid()));
   fs::remove_all(root);
   for (const char* folder : {"exiftool_files/a", "exiftool_files/b/c", "exiftool_files/d"})
     fs::create_directories(root / folder);
