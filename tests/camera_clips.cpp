@@ -275,8 +275,8 @@ std::vector<CameraRun> sound_and_label_runs() {
   const CameraClip no_count{"no_count.wav", k25, "", 25, "", 0, false};
   // 23:59:59:00 of a 23.976 recorder: 86,485.399 s of samples, a day and 85.399 s.
   const CameraClip late{"late.wav", k8000, "24:01:25:3192", 8000, "", 8000, false};
-  // 01:01:00;00 at 29.97 drop frame is read as 01:01:00;02; AVCHD's length is ExifTool's, two
-  // frames short of the 30 that ffprobe counts.
+  // 01:01:00;00 at 29.97 drop frame is read as 01:01:00;02; each clip is the 30 frames that
+  // ffprobe counts.
   const CameraClip xmp{"xmp_skipped.mov", k2997, "01:01:00;02", 30};
   const CameraClip sony{"sony_skipped.mp4", k2997, "01:01:00;02", 30};
   const CameraClip avchd{"avchd_skipped.MTS", k2997, "01:01:00;02", 30};
