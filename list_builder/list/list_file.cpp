@@ -100,20 +100,27 @@ bool holds_only_zeros(ExclusiveFile& file) {
 std::expected<void, std::string> write_titled(ExclusiveFile& events, ExclusiveFile& titled,
                                               std::string_view seq, bool dropFrame,
                                               const std::vector<DraftEvent>* blocks) {
-  if (auto written = titled.append(std::string(kLineEnd) + header_block(seq, dropFrame)); !written)
-    return written;
+  constexpr std::size_t kPiece = 64 * 1024;
   LineCopier copier;
+  // What is copied goes out in pieces of about kPiece, however small the blocks are.
+  std::string out = std::string(kLineEnd) + header_block(seq, dropFrame);
+  auto put = [&](std::string_view text, bool last) -> std::expected<void, std::string> {
+    out += copier.copy(text);
+    if (last) out += copier.finish();
+    if (out.size() < kPiece && !last) return {};
+    auto written = titled.append(out);
+    out.clear();
+    return written;
+  };
+  std::string piece(kPiece, '\0');
   auto copy = [&](std::uint64_t offset, std::uint64_t size) -> std::expected<void, std::string> {
-    std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)), '\0');
     for (std::uint64_t end = offset + size; offset < end;) {
-      const auto want =
-          static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - offset));
+      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, end - offset));
       auto read = events.read_at(offset, piece.data(), want);
       if (!read) return std::unexpected(read.error());
       if (*read == 0) break;
       offset += *read;
-      if (auto written = titled.append(copier.copy(std::string_view(piece.data(), *read)));
-          !written)
+      if (auto written = put(std::string_view(piece.data(), *read), false); !written)
         return written;
     }
     return {};
@@ -121,14 +128,14 @@ std::expected<void, std::string> write_titled(ExclusiveFile& events, ExclusiveFi
   if (!blocks) {
     if (auto copied = copy(0, std::numeric_limits<std::uint64_t>::max() / 2); !copied)
       return copied;
-    return titled.append(copier.finish());
+    return put("", true);
   }
   for (const DraftEvent& block : *blocks) {
     // Each block after the line end that opens it, as the events hold it after the mark's line.
-    if (auto written = titled.append(copier.copy(kLineEnd)); !written) return written;
+    if (auto written = put(kLineEnd, false); !written) return written;
     if (auto copied = copy(block.offset, block.size); !copied) return copied;
   }
-  return titled.append(copier.finish());
+  return put("", true);
 }
 
 // A record out's label. The record side is one day that never wraps, so an event that ends
