@@ -326,11 +326,15 @@ std::expected<void, std::string> ListDraft::append_event(std::string_view block,
 
 std::expected<PlacedList, std::string> ListDraft::title(std::string_view seq, bool dropFrame,
                                                         const ListPlace& seen) {
-  // The list's bytes are on the disk before the rename that may replace an earlier list.
-  // Events that came in record order are copied as they stand, in long pieces.
-  if (!in_record_order_) std::ranges::stable_sort(blocks_, {}, &DraftEvent::record_in);
+  // Events that came in record order are copied as they stand, in long pieces. Two events
+  // never share a record in; the walk's order would decide if they did.
+  if (!in_record_order_)
+    std::ranges::sort(blocks_, [](const DraftEvent& a, const DraftEvent& b) {
+      return a.record_in != b.record_in ? a.record_in < b.record_in : a.offset < b.offset;
+    });
   auto written =
       write_titled(events_, titled_, seq, dropFrame, in_record_order_ ? nullptr : &blocks_);
+  // The list's bytes are on the disk before the rename that may replace an earlier list.
   if (written) written = titled_.sync_and_close();
   if (!written) return std::unexpected(as_list_error(list_, written.error()));
   auto placed = put_in_place(titled_, list_, seen);
