@@ -1,5 +1,6 @@
 // kestrune_main: builds an edit decision list of every clip in a folder, each clip trimmed by
-// the frame handles at both ends and placed at its own hour of the record side.
+// the frame handles at both ends and placed in its own hour of the record side, after the clips
+// already there.
 
 #include <cstdlib>
 #include <filesystem>

@@ -57,12 +57,12 @@ std::string placing_line(const WalkSummary& summary) {
   if (summary.pushed == 1)
     how += (how.empty() ? "" : "; ") +
            ("a clip longer than an hour fills the start of the next clip's hour, so " +
-            summary.first_pushed + " starts after it");
+            summary.first_pushed + " starts after it, at " + summary.first_pushed_at);
   if (summary.pushed > 1)
     how += (how.empty() ? "" : "; ") +
            ("clips longer than an hour fill the start of the hours after theirs, so " +
             std::to_string(summary.pushed) + " clips start after them, the first " +
-            summary.first_pushed);
+            summary.first_pushed + " at " + summary.first_pushed_at);
   return "The list has " + count_of(summary.events, "clip") + ": " + how + ".";
 }
 
@@ -80,7 +80,8 @@ void count_place(const std::optional<EventTimes>& placed, Timecode home, std::in
   if (summary.clips > kHours) {
     summary.shared_hours = true;
   } else if (placed->recTCIN.number != home.number && summary.pushed++ == 0) {
-    summary.first_pushed = clip + " (" + shown + ") at " + timecode_text(placed->recTCIN);
+    summary.first_pushed = clip + " (" + shown + ")";
+    summary.first_pushed_at = timecode_text(placed->recTCIN);
   }
 }
 

@@ -23,12 +23,13 @@ struct WalkSummary {
   std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
   // How the record day placed the clips: the events, whether a clip past the 23rd shares an
   // hour with the clips before it, the first 23 clips that start after their hours' start
-  // because a longer clip fills it, the first of them as said ("clip 2 ("B.mov") at
-  // 02:30:00:00"), and the clips the day has no room for, as said.
+  // because a longer clip fills it, the first of them as said ("clip 2 ("B.mov")") and where it
+  // starts, and the clips the day has no room for, as said.
   std::int64_t events = 0;
   bool shared_hours = false;
   std::int64_t pushed = 0;
   std::string first_pushed;
+  std::string first_pushed_at;
   std::vector<std::string> no_room;
   // The files on which ExifTool ended without answering, what it said on the first of them, and
   // whether it said just that on each.
