@@ -6,17 +6,17 @@
 #include <cstdint>
 
 #include "fuzz_check.h"
-#include "picture_frames.h"
-#include "quicktime_timecode.h"
+#include "quicktime_clip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const ClipBytes clip = fuzz_clip(data, size);
-  auto picture = quicktime_picture_frames(clip);
+  QuickTimeValues values = read_quicktime_values(clip, true, true);
+  const auto& picture = *values.picture_frames;
   if (picture)
     fuzz_check(picture->frames >= 0, "a picture has no fewer than no frames");
   else
     fuzz_check(!picture.error().empty(), "a file whose frames cannot be counted says why");
-  auto start = timecode_track_start(clip);
+  const auto& start = *values.track_start;
   if (!start) {
     fuzz_check(!start.error().empty(), "a file without a start says why");
     return 0;
