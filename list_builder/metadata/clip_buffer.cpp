@@ -22,12 +22,16 @@ bool ClipBuffer::read(std::uint64_t offset, std::span<std::uint8_t> into) {
     auto n = read_(offset, into);
     return n && *n == into.size();
   }
-  // A file that has become shorter since it was opened gives what it still holds.
-  buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kClipReadBytes, size - offset)));
-  auto n = read_(offset, buffer_);
+  // A whole block from the offset on, or the file's last block where less follows it (a movie
+  // box after the media ends the file). A file that has become shorter since it was opened
+  // gives what it still holds.
+  const std::uint64_t block = std::min<std::uint64_t>(kClipReadBytes, size);
+  begin_ = std::min(offset, size - block);
+  buffer_.resize(static_cast<std::size_t>(block));
+  auto n = read_(begin_, buffer_);
   buffer_.resize(n ? *n : 0);
-  begin_ = offset;
-  if (buffer_.size() < into.size()) return false;
-  std::memcpy(into.data(), buffer_.data(), into.size());
+  const std::uint64_t at = offset - begin_;
+  if (buffer_.size() < at || buffer_.size() - at < into.size()) return false;
+  std::memcpy(into.data(), buffer_.data() + at, into.size());
   return true;
 }

@@ -12,7 +12,7 @@
 // and chunk headers, table entries) cost few reads of the file: on a network share each read is
 // a round trip. The readers still check every box and chunk against the file's size.
 
-// How much one read of the file asks for, where the file holds that much after the offset.
+// How much one read of the file asks for: all of a smaller file.
 constexpr std::size_t kClipReadBytes = 64 << 10;
 
 // A read of the file itself: up to `into.size()` bytes at `offset`, fewer only where the file
@@ -27,7 +27,8 @@ class ClipBuffer {
   ClipBuffer& operator=(const ClipBuffer&) = delete;
 
   // The clip's bytes, served from the buffer where it holds them; a read that it does not hold
-  // fills it from that offset on, and one of the buffer's size or more goes to the file whole.
+  // fills it with the block from that offset on (the file's last block, where less follows),
+  // and one of a block or more goes to the file whole.
   const ClipBytes& bytes() const { return bytes_; }
 
  private:

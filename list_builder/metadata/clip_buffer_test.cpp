@@ -56,7 +56,7 @@ TEST(ClipBuffer, ReadsTheFileInBlocksAndServesWhatItHolds) {
       {"the block's last bytes", kBlock - 8, 8, true, {}},
       {"across the block's end", kBlock - 4, 8, true, {{kBlock - 4, kBlock}}},
       {"back before the block", 100, 8, true, {{100, kBlock}}},
-      {"the file's last bytes", 299990, 10, true, {{299990, 10}}},
+      {"the file's last bytes: its last block", 299990, 10, true, {{300000 - kBlock, kBlock}}},
       {"past the file's end", 299995, 10, false, {}},
       {"at the file's end", 300000, 0, true, {}},
       {"a block or more goes whole", 1000, kBlock, true, {{1000, kBlock}}},
@@ -79,7 +79,7 @@ TEST(ClipBuffer, ReadsTheFileInBlocksAndServesWhatItHolds) {
 }
 
 // Reads anywhere, of any size, give the file's bytes, and every read of the file asks for a
-// whole block or for the rest of the file.
+// whole block or, of a smaller file, for all of it.
 TEST(ClipBuffer, GivesTheFilesBytesWhereverTheyAreAskedFor) {
   for (std::size_t size : {std::size_t{0}, std::size_t{100}, kBlock, kBlock + 1, 5 * kBlock / 2}) {
     SCOPED_TRACE(size);
@@ -95,7 +95,8 @@ TEST(ClipBuffer, GivesTheFilesBytesWhereverTheyAreAskedFor) {
       ASSERT_TRUE(file.same(offset, got)) << offset << " + " << wanted;
     }
     for (const MemoryFile::Read& r : file.reads)
-      EXPECT_TRUE(r.size >= kBlock || r.offset + r.size == size) << r.offset << " + " << r.size;
+      EXPECT_TRUE(r.size >= kBlock || (r.offset == 0 && r.size == size))
+          << r.offset << " + " << r.size;
   }
 }
 
