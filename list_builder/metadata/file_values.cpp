@@ -25,6 +25,7 @@ std::expected<TrackTimecode, std::string> track_timecode(
                        start->frames_per_second, start->drop_frame};
 }
 
+// The sound's length; its time reference goes to the tags where ExifTool gave none.
 std::expected<SoundLength, std::string> sound_length(
     const std::expected<WaveSamples, std::string>& samples, ClipTags& tags) {
   if (!samples) return std::unexpected(samples.error());
