@@ -7,8 +7,8 @@
 
 // The seams through which a test meets a run at a chosen step, slows it or makes one step fail.
 // Each is named by an environment variable KESTRUNE_TEST_ONLY_..., but only the test builds of
-// the programs read it (test_hooks.cpp, linked into them and the unit tests); the shipped
-// programs link test_hooks_off.cpp, which does nothing. A call site holds only the name's
+// the programs read it (test_pause.cpp, linked into them and into the unit tests); the shipped
+// programs link test_pause_off.cpp, which does nothing. A call site holds only the name's
 // fingerprint, made as it is compiled, so that no shipped program holds the names.
 
 // The fingerprint of a seam's name (FNV-1a); the name itself is never kept.
