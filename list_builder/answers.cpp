@@ -1,5 +1,6 @@
 #include "answers.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -18,6 +19,10 @@ bool names_folder(const std::string& text) {
          is_folder(long_path(path_from_text(text)));
 }
 
+// The menu's rates, in the order of its letters from A.
+constexpr std::array<std::string_view, 8> kRates{"23.98", "24", "25",    "29.97",
+                                                 "30",    "50", "59.94", "60"};
+
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -25,13 +30,16 @@ bool is_space(char c) {
 }  // namespace
 
 const FrameRate* menu_rate(std::string_view answer) {
-  static constexpr std::array<std::string_view, 8> kRates{"23.98", "24", "25",    "29.97",
-                                                          "30",    "50", "59.94", "60"};
   if (answer.size() != 1) return nullptr;
   char letter = answer[0];
   if (letter >= 'A' && letter <= 'H') letter = static_cast<char>(letter - 'A' + 'a');
   if (letter < 'a' || letter > 'h') return nullptr;
   return frame_rate(kRates[static_cast<std::size_t>(letter - 'a')]);
+}
+
+char menu_letter(const FrameRate& rate) {
+  const auto at = std::find(kRates.begin(), kRates.end(), rate.text);
+  return static_cast<char>('A' + (at - kRates.begin()));
 }
 
 std::optional<fs::path> folder_from_answer(std::string_view answer, bool backslash_escapes) {

@@ -15,11 +15,10 @@ struct WalkSummary {
   std::int64_t clips = 0;
   std::int64_t unread_files = 0;
   std::int64_t unread_folders = 0;
-  std::int64_t mxf_starts = 0;             // clips timed from their MXF files
-  std::int64_t track_starts = 0;           // from their timecode tracks
-  std::int64_t sony_starts = 0;            // from their Sony XML
-  std::int64_t avchd_starts = 0;           // from their AVCHD timecodes
-  std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
+  // The clips left out as too short for the handles, and the longest of them by name and frames.
+  std::int64_t too_short = 0;
+  std::string longest_short;
+  std::int64_t longest_short_frames = 0;
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;
   // The files on which ExifTool ended without answering, what it said on the first of them, and
@@ -43,8 +42,16 @@ std::string damaged_exiftool_line(const WalkSummary& summary, const std::string&
 std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary,
                               const std::string& remedy);
 
-// Counts the clip among those timed by their files' own timecodes, where it is one.
-void count_start(const ClipTiming& timing, WalkSummary& summary);
+// Counts a clip, shown as `shown`, left out as too short for the handles.
+void count_too_short(const ClipTiming& timing, const std::string& shown, WalkSummary& summary);
 
-// The lines after the walk, in order; `folder` is the folder as it is shown.
-std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary);
+// The line that ends a run whose walk found no file; `folder` is the folder as it is shown.
+std::string empty_folder_line(const std::string& folder, const WalkSummary& summary);
+
+// The line that ends a run whose walk left every clip out as too short for the handles, as
+// typed in `handles`; nothing where no clip was, or where the longest has no frames to keep.
+std::string handles_too_long_line(const std::string& folder, const WalkSummary& summary,
+                                  const std::string& handles);
+
+// The lines after the walk, in order.
+std::vector<std::string> after_walk_lines(const WalkSummary& summary);
