@@ -1,5 +1,6 @@
 #include "camera_clips.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -221,42 +222,109 @@ std::vector<TestRate> menu_rates() {
   return {k2398, k24, k25, k2997, k30, k50, k5994, k60};
 }
 
+namespace {
+
+// A clip of the rate table, with its rate as the lines after the walk name it.
+struct TableClip {
+  std::string name;
+  TestRate rate;
+  const char* words;
+};
+
+// The list's rate as the lines after the walk name it.
+std::string list_words(const TestRate& rate) {
+  const char* words[] = {"23.98",           "24",         "25", "29.97 drop frame", "30 non-drop",
+                         "50",              "59.94 drop frame", "60 non-drop"};
+  return words[rate.letter - 'a'];
+}
+
+// The lines that name, a counting at a time in the order the walk finds them, the clips that
+// do not count as the list does: moved to the nearest frames where their nominal rates differ,
+// their own frames with the list's labels where only drop frame does.
+std::string counting_notices(const std::vector<TableClip>& clips, const TestRate& list_rate) {
+  std::vector<std::vector<const TableClip*>> groups;
+  for (const TableClip& clip : clips) {
+    if (clip.rate.fps == list_rate.fps && clip.rate.drop == list_rate.drop) continue;
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+      return std::string(g.front()->words) == clip.words;
+    });
+    if (group == groups.end())
+      groups.push_back({&clip});
+    else
+      group->push_back(&clip);
+  }
+  std::string lines;
+  for (const auto& group : groups) {
+    const TableClip& first = *group.front();
+    const bool one = group.size() == 1;
+    lines += std::to_string(group.size()) + (one ? " clip runs at " : " clips run at ") +
+             first.words + ", and the list at " + list_words(list_rate) + ": \"" + first.name +
+             "\"" + (one ? "" : " and \"" + group.back()->name + "\"") + ". ";
+    if (first.rate.fps != list_rate.fps) {
+      lines += one ? "Its event was moved to the frames nearest the same moments, so its source "
+                     "timecodes are not the clip's own.\n"
+                   : "Their events were moved to the frames nearest the same moments, so their "
+                     "source timecodes are not the clips' own.\n";
+      continue;
+    }
+    const std::string own = first.rate.drop ? "10:00:00;00" : "10:00:00:00";
+    lines += std::string(one ? "Its frames are the clip's own" : "Their frames are the clips' own") +
+             ", written as the list's labels: " + own + " of \"" + first.name + "\" is " +
+             later("00:00:00:00", list_rate, frames_since_midnight(parse(own), first.rate)) +
+             " in the list.\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::vector<CameraRun> rate_runs(const TestRate& list_rate) {
   struct Rate {
     const char* name;
     TestRate rate;
     bool mxf;
+    const char* words;
   };
   const Rate rates[] = {
-      {"2398", k2398, true},       {"24", k24, false}, {"25", k25, true}, {"2997df", k2997, true},
-      {"2997ndf", k2997ndf, true}, {"30", k30, false}, {"50", k50, true}, {"5994df", k5994, true},
-      {"5994ndf", k5994ndf, true}, {"60", k60, false},
+      {"2398", k2398, true, "23.976 fps"},
+      {"24", k24, false, "24 fps"},
+      {"25", k25, true, "25 fps"},
+      {"2997df", k2997, true, "29.97 fps drop frame"},
+      {"2997ndf", k2997ndf, true, "29.97 fps non-drop"},
+      {"30", k30, false, "30 fps non-drop"},
+      {"50", k50, true, "50 fps"},
+      {"5994df", k5994, true, "59.94 fps drop frame"},
+      {"5994ndf", k5994ndf, true, "59.94 fps non-drop"},
+      {"60", k60, false, "60 fps non-drop"},
   };
   // Ten minutes at 23.976, and 2 s of picture with 3.5 s of sound, in name order before the
   // XMP-stamped clips.
   CameraRun own{list_rate, {}, ""}, xmp{list_rate, {}, ""};
   xmp.clips.push_back({"long_2398.mov", k2398, "10:00:00:00", 14386});
   xmp.clips.push_back({"long_sound.mov", k25, "10:00:00:00", 50});
+  std::vector<TableClip> own_table, xmp_table{{"long_2398.mov", k2398, "23.976 fps"},
+                                              {"long_sound.mov", k25, "25 fps"}};
   std::vector<CameraClip> tracks;
-  int mxf = 0;
+  std::vector<TableClip> track_table;
   for (const Rate& r : rates) {
     const std::string label = r.rate.drop ? "10:00:00;00" : "10:00:00:00";
     const std::int64_t frames = r.rate.fps;  // one second
     if (r.mxf) {
       own.clips.push_back({std::string(r.name) + ".mxf", r.rate, label, frames});
-      ++mxf;
+      own_table.push_back({own.clips.back().name, r.rate, r.words});
     }
     tracks.push_back({std::string("track_") + r.name + ".mov", r.rate, label, frames});
+    track_table.push_back({tracks.back().name, r.rate, r.words});
     xmp.clips.push_back({std::string("xmp_") + r.name + ".mov", r.rate, label, frames});
+    xmp_table.push_back({xmp.clips.back().name, r.rate, r.words});
   }
   own.clips.insert(own.clips.end(), tracks.begin(), tracks.end());
-  own.notices = std::to_string(mxf) +
-                " clips had no XMP start timecode, so their events start at the timecode of their "
-                "MXF files.\n10 clips had no XMP start timecode, so their events start where their "
-                "QuickTime timecode tracks start.\n";
-  xmp.notices =
-      "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-      "tracks start.\n";
+  own_table.insert(own_table.end(), track_table.begin(), track_table.end());
+  own.notices =
+      "Timed 18 clips: 10 by QuickTime timecode tracks, 7 by MXF, 1 by an XMP start timecode.\n" +
+      counting_notices(own_table, list_rate);
+  xmp.notices = "Timed 13 clips: 11 by XMP start timecodes, 2 by QuickTime timecode tracks.\n" +
+                counting_notices(xmp_table, list_rate);
   return {own, xmp};
 }
 
