@@ -149,72 +149,67 @@ std::vector<CameraRun> camera_runs() {
   const CameraClip fragmov{"fragmented.mov", k25, "02:00:00:00", 37};
   // At a rate no camcorder records at: ExifTool's length, 0.933 s, with a line that says so.
   const CameraClip odd{"odd_rate_15.MTS", k15, "03:01:01:01", 14, "", 0, false, true};
-  const std::string avchd_one =
-      "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
-  const std::string sony_one =
-      "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n";
-  const std::string sony_two =
-      "2 clips had no XMP start timecode, so their events start at the timecode in their Sony "
-      "XML.\n";
-  const std::string one_track =
-      "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
-      "starts.\n";
+  // The line on where the starts came from, the XMP-stamped clip's among them.
+  auto timed = [](const std::string& clips, const std::string& sources) {
+    return "Timed " + clips + ": " + sources + ".\n";
+  };
+  auto moved = [](const std::string& name, const std::string& counting, const char* list) {
+    return "1 clip runs at " + counting + ", and the list at " + list + ": \"" + name +
+           "\". Its event was moved to the frames nearest the same moments, so its source "
+           "timecodes are not the clip's own.\n";
+  };
+  const std::string with_xmp = "1 by an XMP start timecode";
   return {
       {k25,
        {none, tc25, tc2997, two},
-       "\"no_timecode.mxf\" has no start timecode, so its event starts at 00:00:00:00.\n"
-       "3 clips had no XMP start timecode, so their events start at the timecode of their MXF "
-       "files.\n"},
-      {k2997,
-       {tc2997},
-       "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.\n"},
-      {k5994,
-       {tc5994},
-       "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.\n"},
+       "\"no_timecode.mxf\" has no start timecode, so its event starts at 00:00:00:00.\n" +
+           timed("4 clips", "3 by MXF, " + with_xmp) +
+           moved("tc_2997df.mxf", "29.97 fps drop frame", "25")},
+      {k2997, {tc2997}, timed("2 clips", with_xmp + ", 1 by MXF")},
+      {k5994, {tc5994}, timed("2 clips", with_xmp + ", 1 by MXF")},
       {k25,
        {big, bwf, mov2398, mov25, front, cut, xmp},
        "\"truncated.mov\" has a QuickTime timecode track Kestrune cannot read (its first "
        "timecode sample lies past the end of the file: the file may be cut short), so its event "
-       "starts at 00:00:00:00.\n"
-       "4 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n"
-       "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
-       "reference.\n"},
-      {k2997, {mp42997}, one_track},
+       "starts at 00:00:00:00.\n" +
+           timed("7 clips",
+                 "4 by QuickTime timecode tracks, 2 by XMP start timecodes, 1 by a Broadcast WAV "
+                 "time reference") +
+           moved("tc_2398.mov", "23.976 fps", "25")},
+      {k2997, {mp42997}, timed("2 clips", with_xmp + ", 1 by a QuickTime timecode track")},
       // A 25 fps track listed at 59.94 drop frame starts at the same moment.
       {k5994,
        {mov25, mov5994},
-       "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n"},
+       timed("3 clips", "2 by QuickTime timecode tracks, " + with_xmp) +
+           moved("tc_25.mov", "25 fps", "59.94 drop frame")},
       {k2997,
        {avchd2997, sony2997},
-       sony_one + "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n"},
+       timed("3 clips", with_xmp + ", 1 by Sony XML, 1 by an AVCHD timecode")},
       {k25,
        {avchd25, sony25, both},
-       one_track + sony_one +
-           "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n"},
-      {k5994, {sony5994, sony5994b}, sony_two},
-      {k50, {sony50, sony50b}, sony_two},
+       timed("4 clips",
+             with_xmp + ", 1 by a QuickTime timecode track, 1 by Sony XML, 1 by an AVCHD timecode")},
+      {k5994, {sony5994, sony5994b}, timed("3 clips", "2 by Sony XML, " + with_xmp)},
+      {k50, {sony50, sony50b}, timed("3 clips", "2 by Sony XML, " + with_xmp)},
       // Its XML beside it is no clip: counted, not named.
-      {k2398, {sidecar}, "Left out 1 file that is no clip: 1 .XML.\n" + sony_one},
+      {k2398,
+       {sidecar},
+       "Left out 1 file that is no clip: 1 .XML.\n" + timed("2 clips", with_xmp + ", 1 by Sony XML")},
       // At another nominal rate, the same moment.
-      {k25, {sony2997}, sony_one},
-      {k30,
-       {delayed, trimmed30},
-       "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n"},
+      {k25,
+       {sony2997},
+       timed("2 clips", with_xmp + ", 1 by Sony XML") +
+           moved("sony_2997df.mp4", "29.97 fps drop frame", "25")},
+      {k30, {delayed, trimmed30}, timed("3 clips", "2 by QuickTime timecode tracks, " + with_xmp)},
       {k25,
        {avchd25b, fragmov, fragmp4, odd, trimmed25},
        "Kestrune could not count the frames of \"odd_rate_15.MTS\" in the file itself (its "
        "pictures' times give no frame rate a camera records at), so its event takes ExifTool's "
-       "length, which can be a frame or two off: check its out point.\n"
-       "3 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n"
-       "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
-      {k2398,
-       {avchd2398, avchd2398b},
-       "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
-      {k2997, {avchd2997b}, avchd_one},
+       "length, which can be a frame or two off: check its out point.\n" +
+           timed("6 clips",
+                 "3 by QuickTime timecode tracks, 2 by AVCHD timecodes, " + with_xmp)},
+      {k2398, {avchd2398, avchd2398b}, timed("3 clips", "2 by AVCHD timecodes, " + with_xmp)},
+      {k2997, {avchd2997b}, timed("2 clips", with_xmp + ", 1 by an AVCHD timecode")},
   };
 }
 
@@ -351,35 +346,47 @@ std::vector<CameraRun> sound_and_label_runs() {
   // 29.97 by its time scale and frame duration, its frames-a-second byte 29: frame 2,100,244,
   // which ffprobe shows as 19:26:48:04.
   const CameraClip byte29{"tc_byte29.mp4", k2997ndf, "19:26:48:04", 30};
-  const std::string one_sound =
-      "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
-      "reference.\n";
-  auto sound_files = [](int n) {
-    return std::to_string(n) +
-           " sound files had no XMP start timecode, so their events start at their Broadcast "
-           "WAV time references.\n";
+  // A recorder's iXML rate that is not the list's: its roll's start is moved.
+  auto ixml_moved = [](const char* list) {
+    return std::string("1 clip runs at 29.97 fps non-drop, and the list at ") + list +
+           ": \"ixml.wav\". Its event was moved to the frames nearest the same moments, so its "
+           "source timecodes are not the clip's own.\n";
   };
   const std::string skipped =
       " starts at 01:01:00;00, a label that no drop-frame clock shows, so Kestrune reads it as "
       "01:01:00;02, the next label shown.\n";
   const std::string labels =
-      "\"avchd_skipped.MTS\"" + skipped + "\"sony_skipped.mp4\"" + skipped + "\"xmp_skipped.mov\"" +
-      skipped +
-      "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
-      "starts.\n"
-      "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n"
-      "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
+      "\"avchd_skipped.MTS\"" + skipped + "\"sony_skipped.mp4\"" + skipped +
+      "\"xmp_skipped.mov\"" + skipped +
+      "Timed 6 clips: 2 by XMP start timecodes, 1 by a QuickTime timecode track, 1 by Sony XML, 1 "
+      "by an AVCHD timecode, 1 by a Broadcast WAV time reference.\n";
   return {
       {k25,
        {big, bw64, history, ixml, late, no_count, rf64},
        "\"no_count.wav\" has no start timecode, so its event starts at 00:00:00:00.\n"
        "\"no_count.wav\": Kestrune could not count the samples of its sound (its sound is "
        "compressed, in format 0x0055, and it gives no count of its samples), so its length is the "
-       "Duration that ExifTool gives, which may run past the end of the sound.\n" +
-           sound_files(6)},
-      {k2398, {ixml, late}, sound_files(2)},
-      {k2997, {avchd, history, sony, byte29, xmp}, labels + one_sound},
-      {k30, {avchd, ixml, sony, byte29, xmp}, labels + one_sound},
+       "Duration that ExifTool gives, which may run past the end of the sound.\n"
+       "Timed 7 clips: 6 by Broadcast WAV time references, 1 by an XMP start timecode.\n" +
+           ixml_moved("25")},
+      {k2398,
+       {ixml, late},
+       "Timed 3 clips: 2 by Broadcast WAV time references, 1 by an XMP start timecode.\n" +
+           ixml_moved("23.98")},
+      // A 29.97 non-drop count in a drop-frame list keeps its frames under the list's labels.
+      {k2997,
+       {avchd, history, sony, byte29, xmp},
+       labels +
+           "1 clip runs at 29.97 fps non-drop, and the list at 29.97 drop frame: "
+           "\"tc_byte29.mp4\". Its frames are the clip's own, written as the list's labels: "
+           "19:26:48:04 of \"tc_byte29.mp4\" is 19:27:58;06 in the list.\n"},
+      {k30,
+       {avchd, ixml, sony, byte29, xmp},
+       labels +
+           "3 clips run at 29.97 fps drop frame, and the list at 30 non-drop: "
+           "\"avchd_skipped.MTS\", \"sony_skipped.mp4\" and \"xmp_skipped.mov\". Their frames "
+           "are the clips' own, written as the list's labels: 01:01:00;02 of \"avchd_skipped.MTS\" "
+           "is 01:00:56:12 in the list.\n"},
   };
 }
 
