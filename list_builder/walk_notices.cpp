@@ -81,10 +81,10 @@ std::string no_clip_read_line(const std::string& folder, const WalkSummary& summ
 
 std::string empty_folder_line(const std::string& folder, const WalkSummary& summary) {
   return (summary.unread_folders > 0
-              ? "Kestrune found no file that it could read in " + in_quotes(folder)
-              : "The folder " + in_quotes(folder) + " is empty") +
-         ", so it made no list and an earlier list is as it was. Check that the card is mounted "
-         "and that this is the folder that holds the clips, then run Kestrune again.";
+              ? "Kestrune found no file that it could read in " + in_quotes(folder) + ", so it"
+              : "The folder " + in_quotes(folder) + " is empty, so Kestrune") +
+         " made no list and an earlier list is as it was. Check that the card is mounted and that "
+         "this is the folder that holds the clips, then run Kestrune again.";
 }
 
 std::string handles_too_long_line(const std::string& folder, const WalkSummary& summary,
