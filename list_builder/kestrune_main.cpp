@@ -367,6 +367,7 @@ bool dialogue_pass(bool first_pass) {
   console_print("Working on it...");
   LeftOut left_out;
   ListedClips listed;
+  listed.reels.top = path_text(folder);
   ClipSettings run{rate, handles, handles_answer};
   WalkSummary summary = list_clips(folder, run, left_out, listed);
   tell_after_walk(folder, run, summary, left_out, listed);

@@ -14,7 +14,8 @@ std::string shared_reels_line(const Reels& reels) {
   std::vector<std::string> named;
   for (const std::string& reel : reels.shared) {
     std::vector<std::string> folders;
-    for (const std::string& folder : reels.folders.at(reel)) folders.push_back(in_quotes(folder));
+    for (const std::string& folder : reels.folders.at(reel))
+      folders.push_back(in_quotes(folder.empty() ? reels.top : folder));
     named.push_back(in_quotes(reel) + " in " + name_list(folders));
   }
   const bool one = reels.shared.size() == 1;

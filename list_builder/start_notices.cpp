@@ -20,8 +20,7 @@ constexpr SourceWords kSources[] = {
     {StartFrom::mxf, "MXF", "MXF"},
     {StartFrom::sony, "Sony XML", "Sony XML"},
     {StartFrom::avchd, "an AVCHD timecode", "AVCHD timecodes"},
-    {StartFrom::time_reference, "a Broadcast WAV time reference",
-     "Broadcast WAV time references"},
+    {StartFrom::time_reference, "a Broadcast WAV time reference", "Broadcast WAV time references"},
 };
 
 std::int64_t by(const StartSummary& summary, StartFrom from) {
@@ -123,10 +122,9 @@ std::string most_clips_line(const StartSummary& summary) {
     const auto clips = static_cast<std::int64_t>(group.names.size());
     const FrameRate* keeping = menu_rate_counting(group.counting);
     if (clips * 2 <= summary.clips || keeping == nullptr) continue;
-    return "Most of the clips, " + std::to_string(clips) + " of " +
-           std::to_string(summary.clips) + ", run at " + counting_words(group.counting) +
-           ": choosing " + menu_letter(*keeping) + ". " + std::string(keeping->text) +
-           " in the menu keeps their own timecodes.";
+    return "Most of the clips, " + std::to_string(clips) + " of " + std::to_string(summary.clips) +
+           ", run at " + counting_words(group.counting) + ": choosing " + menu_letter(*keeping) +
+           ". " + std::string(keeping->text) + " in the menu keeps their own timecodes.";
   }
   return "";
 }
@@ -140,11 +138,11 @@ void count_clip_start(const ClipTiming& timing, const FrameRate& rate, const std
   if (!timing.file_start || counts_alike(timing.file_start->counting, counting_of_rate(rate)))
     return;
   const ClipStart& start = *timing.file_start;
-  auto group = std::find_if(summary.otherwise.begin(), summary.otherwise.end(),
-                            [&](const CountingGroup& g) {
-                              return counts_alike(g.counting, start.counting) &&
-                                     same_true_rate(g.counting, start.counting);
-                            });
+  auto group =
+      std::find_if(summary.otherwise.begin(), summary.otherwise.end(), [&](const CountingGroup& g) {
+        return counts_alike(g.counting, start.counting) &&
+               same_true_rate(g.counting, start.counting);
+      });
   if (group == summary.otherwise.end()) {
     CountingGroup first{start.counting, {}, "", timecode_text(start_at_rate(start, rate))};
     if (const FrameRate* own = menu_rate_counting(start.counting)) {

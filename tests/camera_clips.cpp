@@ -187,14 +187,16 @@ std::vector<CameraRun> camera_runs() {
        timed("3 clips", with_xmp + ", 1 by Sony XML, 1 by an AVCHD timecode")},
       {k25,
        {avchd25, sony25, both},
-       timed("4 clips",
-             with_xmp + ", 1 by a QuickTime timecode track, 1 by Sony XML, 1 by an AVCHD timecode")},
+       timed(
+           "4 clips",
+           with_xmp + ", 1 by a QuickTime timecode track, 1 by Sony XML, 1 by an AVCHD timecode")},
       {k5994, {sony5994, sony5994b}, timed("3 clips", "2 by Sony XML, " + with_xmp)},
       {k50, {sony50, sony50b}, timed("3 clips", "2 by Sony XML, " + with_xmp)},
       // Its XML beside it is no clip: counted, not named.
       {k2398,
        {sidecar},
-       "Left out 1 file that is no clip: 1 .XML.\n" + timed("2 clips", with_xmp + ", 1 by Sony XML")},
+       "Left out 1 file that is no clip: 1 .XML.\n" +
+           timed("2 clips", with_xmp + ", 1 by Sony XML")},
       // At another nominal rate, the same moment.
       {k25,
        {sony2997},
@@ -206,8 +208,7 @@ std::vector<CameraRun> camera_runs() {
        "Kestrune could not count the frames of \"odd_rate_15.MTS\" in the file itself (its "
        "pictures' times give no frame rate a camera records at), so its event takes ExifTool's "
        "length, which can be a frame or two off: check its out point.\n" +
-           timed("6 clips",
-                 "3 by QuickTime timecode tracks, 2 by AVCHD timecodes, " + with_xmp)},
+           timed("6 clips", "3 by QuickTime timecode tracks, 2 by AVCHD timecodes, " + with_xmp)},
       {k2398, {avchd2398, avchd2398b}, timed("3 clips", "2 by AVCHD timecodes, " + with_xmp)},
       {k2997, {avchd2997b}, timed("2 clips", with_xmp + ", 1 by an AVCHD timecode")},
   };
@@ -228,8 +229,9 @@ struct TableClip {
 
 // The list's rate as the lines after the walk name it.
 std::string list_words(const TestRate& rate) {
-  const char* words[] = {"23.98",           "24",         "25", "29.97 drop frame", "30 non-drop",
-                         "50",              "59.94 drop frame", "60 non-drop"};
+  const char* words[] = {
+      "23.98",      "24", "25", "29.97 drop frame", "30 non-drop", "50", "59.94 drop frame",
+      "60 non-drop"};
   return words[rate.letter - 'a'];
 }
 
@@ -263,10 +265,11 @@ std::string counting_notices(const std::vector<TableClip>& clips, const TestRate
       continue;
     }
     const std::string own = first.rate.drop ? "10:00:00;00" : "10:00:00:00";
-    lines += std::string(one ? "Its frames are the clip's own" : "Their frames are the clips' own") +
-             ", written as the list's labels: " + own + " of \"" + first.name + "\" is " +
-             later("00:00:00:00", list_rate, frames_since_midnight(parse(own), first.rate)) +
-             " in the list.\n";
+    lines +=
+        std::string(one ? "Its frames are the clip's own" : "Their frames are the clips' own") +
+        ", written as the list's labels: " + own + " of \"" + first.name + "\" is " +
+        later("00:00:00:00", list_rate, frames_since_midnight(parse(own), first.rate)) +
+        " in the list.\n";
   }
   return lines;
 }
@@ -297,8 +300,8 @@ std::vector<CameraRun> rate_runs(const TestRate& list_rate) {
   CameraRun own{list_rate, {}, ""}, xmp{list_rate, {}, ""};
   xmp.clips.push_back({"long_2398.mov", k2398, "10:00:00:00", 14386});
   xmp.clips.push_back({"long_sound.mov", k25, "10:00:00:00", 50});
-  std::vector<TableClip> own_table, xmp_table{{"long_2398.mov", k2398, "23.976 fps"},
-                                              {"long_sound.mov", k25, "25 fps"}};
+  std::vector<TableClip> own_table,
+      xmp_table{{"long_2398.mov", k2398, "23.976 fps"}, {"long_sound.mov", k25, "25 fps"}};
   std::vector<CameraClip> tracks;
   std::vector<TableClip> track_table;
   for (const Rate& r : rates) {
@@ -356,8 +359,8 @@ std::vector<CameraRun> sound_and_label_runs() {
       " starts at 01:01:00;00, a label that no drop-frame clock shows, so Kestrune reads it as "
       "01:01:00;02, the next label shown.\n";
   const std::string labels =
-      "\"avchd_skipped.MTS\"" + skipped + "\"sony_skipped.mp4\"" + skipped +
-      "\"xmp_skipped.mov\"" + skipped +
+      "\"avchd_skipped.MTS\"" + skipped + "\"sony_skipped.mp4\"" + skipped + "\"xmp_skipped.mov\"" +
+      skipped +
       "Timed 6 clips: 2 by XMP start timecodes, 1 by a QuickTime timecode track, 1 by Sony XML, 1 "
       "by an AVCHD timecode, 1 by a Broadcast WAV time reference.\n";
   return {
@@ -376,10 +379,9 @@ std::vector<CameraRun> sound_and_label_runs() {
       // A 29.97 non-drop count in a drop-frame list keeps its frames under the list's labels.
       {k2997,
        {avchd, history, sony, byte29, xmp},
-       labels +
-           "1 clip runs at 29.97 fps non-drop, and the list at 29.97 drop frame: "
-           "\"tc_byte29.mp4\". Its frames are the clip's own, written as the list's labels: "
-           "19:26:48:04 of \"tc_byte29.mp4\" is 19:27:58;06 in the list.\n"},
+       labels + "1 clip runs at 29.97 fps non-drop, and the list at 29.97 drop frame: "
+                "\"tc_byte29.mp4\". Its frames are the clip's own, written as the list's labels: "
+                "19:26:48:04 of \"tc_byte29.mp4\" is 19:27:58;06 in the list.\n"},
       {k30,
        {avchd, ixml, sony, byte29, xmp},
        labels +
