@@ -42,25 +42,49 @@ char menu_letter(const FrameRate& rate) {
   return static_cast<char>('A' + (at - kRates.begin()));
 }
 
-std::optional<fs::path> folder_from_answer(std::string_view answer, bool backslash_escapes) {
-  std::string typed(answer);
-  if (names_folder(typed)) return path_from_text(typed);
+std::optional<std::string> shell_word(std::string_view text) {
+  std::string word;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\'') {
+      const std::size_t close = text.find('\'', i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      word += text.substr(i + 1, close - i - 1);
+      i = close;
+    } else if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() &&
+            std::string_view("$`\"\\\n").find(text[i + 1]) != std::string_view::npos)
+          ++i;
+        word += text[i];
+      }
+      if (i == text.size()) return std::nullopt;
+    } else if (c == '\\') {
+      // A backslash at the end would have the shell read on into the next line.
+      if (++i == text.size()) return std::nullopt;
+      word += text[i];
+    } else if (is_space(c)) {
+      return std::nullopt;
+    } else {
+      word += c;
+    }
+  }
+  return word;
+}
+
+std::optional<fs::path> folder_from_answer(std::string_view answer, bool shell_quoting) {
+  if (std::string typed(answer); names_folder(typed)) return path_from_text(typed);
 
   while (!answer.empty() && is_space(answer.front())) answer.remove_prefix(1);
   while (!answer.empty() && is_space(answer.back())) answer.remove_suffix(1);
-  std::string cleaned;
-  bool quoted = answer.size() >= 2 && (answer.front() == '"' || answer.front() == '\'') &&
-                answer.back() == answer.front();
-  if (quoted) {
-    cleaned = answer.substr(1, answer.size() - 2);
-  } else if (backslash_escapes) {
-    for (std::size_t i = 0; i < answer.size(); ++i) {
-      if (answer[i] == '\\' && i + 1 < answer.size()) ++i;
-      cleaned += answer[i];
-    }
-  } else {
-    cleaned = answer;
+  if (std::string trimmed(answer); names_folder(trimmed)) return path_from_text(trimmed);
+  std::optional<std::string> cleaned;
+  if (shell_quoting) {
+    cleaned = shell_word(answer);
+  } else if (answer.size() >= 2 && (answer.front() == '"' || answer.front() == '\'') &&
+             answer.back() == answer.front()) {
+    cleaned = std::string(answer.substr(1, answer.size() - 2));
   }
-  if (names_folder(cleaned)) return path_from_text(cleaned);
+  if (cleaned && names_folder(*cleaned)) return path_from_text(*cleaned);
   return std::nullopt;
 }

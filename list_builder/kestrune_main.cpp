@@ -141,9 +141,9 @@ void ensure_exiftool_runs() {
 
 // Asks for the folder until the answer names one; an empty answer ends the program.
 fs::path ask_folder() {
-  // POSIX shells escape the spaces of a dropped path with backslashes; Windows paths are made
-  // of backslashes.
-  constexpr bool backslash_escapes = fs::path::preferred_separator == '/';
+  // POSIX terminals quote a dropped path as their shell would read it; Windows paths are made
+  // of backslashes, and its console only puts a name with spaces in double quotes.
+  constexpr bool shell_quoting = fs::path::preferred_separator == '/';
   for (;;) {
     console_print("Drag and drop folder or enter path");
     std::string dir = read_answer(">>> ");
@@ -151,7 +151,7 @@ fs::path ask_folder() {
       console_print("Enter folder path");
       end_program(0);
     }
-    if (auto folder = folder_from_answer(dir, backslash_escapes)) return *folder;
+    if (auto folder = folder_from_answer(dir, shell_quoting)) return *folder;
     console_print("Kestrune cannot find the folder " + in_quotes(dir) +
                   ". Check the path and try again.");
   }
