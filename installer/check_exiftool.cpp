@@ -48,17 +48,23 @@ void name_problems(const std::vector<PartProblem>& problems, const fs::path& fol
   if (files > kMostNamed) out << "  and " << files - kMostNamed << " more files" << std::endl;
 }
 
-// Says that ExifTool is ready once the placed one has run, or else that the download looks
-// damaged, which the user mends by downloading again: without a manifest, bytes equal to the
-// download's prove only that the copy is whole.
+// Says that ExifTool is ready once the placed one has run, or else that the copy it was run from
+// looks damaged (the download, where it was copied just now), which the user mends by
+// downloading again: without a manifest, bytes equal to the download's prove only that the copy
+// is whole.
 InstallEnd say_ready(const InstallPlaces& places, InstallEnd end, std::istream& in,
                      std::ostream& out) {
   if (places.try_run) {
     const fs::path program = places.exiflocal / "exiftool.exe";
     if (const auto ran = places.try_run(program); !ran) {
-      out << "ExifTool does not run from " << path_text(program) << " (" << ran.error()
-          << "), so the ExifTool in the download looks damaged. Kestrune is not ready yet: "
-             "download Kestrune again, unpack it and run the new download's kestrune_install."
+      // A copy made just now holds the download's bytes; one that was in place may not.
+      const std::string copy = end == InstallEnd::already_installed
+                                   ? "the ExifTool in " + path_text(places.exiflocal)
+                                   : std::string("the ExifTool in the download");
+      out << "ExifTool does not run from " << path_text(program) << " (" << ran.error() << "), so "
+          << copy
+          << " looks damaged. Kestrune is not ready yet: download Kestrune again, unpack it and "
+             "run the new download's kestrune_install."
           << std::endl;
       wait_for_enter(in, out);
       return InstallEnd::failed;

@@ -460,11 +460,13 @@ TEST_F(CheckExiftoolTest, SaysWhenOthersMayChangeAnExistingFolder) {
 // The placed ExifTool is run before the setup says it is ready, on both ways there: bytes equal
 // to the download's prove only that the copy is whole, not that the download was.
 TEST_F(CheckExiftoolTest, SaysReadyOnlyOnceThePlacedExifToolRuns) {
-  const std::string damaged =
-      "ExifTool does not run from " + (places_.exiflocal / "exiftool.exe").string() +
-      " (it ended with the code 0xC0000005), so the ExifTool in the download looks damaged. "
-      "Kestrune is not ready yet: download Kestrune again, unpack it and run the new download's "
-      "kestrune_install.\n";
+  // The words name the copy: the download's where it was copied just now, else the one in place.
+  const auto damaged = [&](const std::string& copy) {
+    return "ExifTool does not run from " + (places_.exiflocal / "exiftool.exe").string() +
+           " (it ended with the code 0xC0000005), so the ExifTool in " + copy +
+           " looks damaged. Kestrune is not ready yet: download Kestrune again, unpack it and run "
+           "the new download's kestrune_install.\n";
+  };
   struct Case {
     const char* what;
     bool installed_before;
@@ -474,9 +476,11 @@ TEST_F(CheckExiftoolTest, SaysReadyOnlyOnceThePlacedExifToolRuns) {
   };
   const Case cases[] = {
       {"copied, runs", false, true, kOpening + kCopying + kReady + kWait, InstallEnd::copied},
-      {"copied, damaged", false, false, kOpening + kCopying + damaged + kWait, InstallEnd::failed},
+      {"copied, damaged", false, false, kOpening + kCopying + damaged("the download") + kWait,
+       InstallEnd::failed},
       {"installed, runs", true, true, kOpening + kReady, InstallEnd::already_installed},
-      {"installed, damaged", true, false, kOpening + damaged + kWait, InstallEnd::failed},
+      {"installed, damaged", true, false, kOpening + damaged(places_.exiflocal.string()) + kWait,
+       InstallEnd::failed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
