@@ -116,7 +116,8 @@ TEST(RateFromDecimal, FindsTheFractionExifToolPrinted) {
       continue;
     }
     ASSERT_TRUE(rate);
-    EXPECT_EQ(rate->num * c.den, c.num * rate->den);
+    EXPECT_TRUE(Wide{rate->num} * c.den == Wide{c.num} * rate->den)
+        << rate->num << "/" << rate->den;
   }
 }
 
