@@ -70,15 +70,3 @@ std::optional<std::int64_t> sum(std::int64_t a, std::int64_t b) {
   if (__builtin_add_overflow(a, b, &s)) return std::nullopt;
   return s;
 }
-
-std::int64_t dropped_per_minute(int fps, bool drop) {
-  return drop ? std::int64_t{fps} / 30 * 2 : 0;
-}
-
-std::int64_t frames_per_ten_minutes(int fps, bool drop) {
-  return std::int64_t{fps} * 600 - dropped_per_minute(fps, drop) * 9;
-}
-
-std::int64_t frames_per_day(int fps, bool drop) {
-  return frames_per_ten_minutes(fps, drop) * 144;
-}

@@ -40,8 +40,14 @@ std::optional<std::int64_t> sum(std::int64_t a, std::int64_t b);
 
 // The frame numbers that drop-frame labels skip at the start of each minute but every tenth:
 // 2 at 30 frames a timecode second, 4 at 60; none without drop frame.
-std::int64_t dropped_per_minute(int fps, bool drop);
+constexpr std::int64_t dropped_per_minute(int fps, bool drop) {
+  return drop ? std::int64_t{fps} / 30 * 2 : 0;
+}
 
 // The frames of ten minutes of labels, and of a day of them (24:00:00:00).
-std::int64_t frames_per_ten_minutes(int fps, bool drop);
-std::int64_t frames_per_day(int fps, bool drop);
+constexpr std::int64_t frames_per_ten_minutes(int fps, bool drop) {
+  return std::int64_t{fps} * 600 - dropped_per_minute(fps, drop) * 9;
+}
+constexpr std::int64_t frames_per_day(int fps, bool drop) {
+  return frames_per_ten_minutes(fps, drop) * 144;
+}
