@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The frames a movie's file would give, moved to the list's rate by the picture's rate.
   if (tags.quicktime_video)
     tags.picture_frames = PictureFrames{static_cast<std::int64_t>(size), {25, 1}};
-  ClipTiming timing = clip_times(tags, rate, handles, 1);
+  ClipTiming timing = clip_times(tags, rate, handles);
   fuzz_check(timing.frames >= 0, "a clip lasts no fewer than no frames");
   if (timing.times)
     fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number,

@@ -59,7 +59,7 @@ ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
   add_file_values(tags, file.path, *settings.rate);
   ClipReading reading;
   // Numbered when it is appended, once every clip before it has been read.
-  reading.timing = clip_times(tags, *settings.rate, settings.handles, 1);
+  reading.timing = clip_times(tags, *settings.rate, settings.handles);
   if (!reading.timing.times) {
     reading.outcome = ClipReading::Outcome::no_event;
     reading.kind = file_kind(*reply);
