@@ -1,7 +1,6 @@
 #include "list_file.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 #include "folder_entries.h"
@@ -31,8 +30,8 @@ constexpr int kMostRunNames = 100;
 // name it tries, a count after it ("1234-2"). A test may give the process number
 // (KESTRUNE_TEST_ONLY_PROCESS_NUMBER), which is not known before the run starts.
 std::string this_run_number(int count) {
-  const char* given = std::getenv("KESTRUNE_TEST_ONLY_PROCESS_NUMBER");
-  std::string number = given ? given : std::to_string(process_number());
+  std::optional<long long> given = test_only_number("KESTRUNE_TEST_ONLY_PROCESS_NUMBER");
+  std::string number = given ? std::to_string(*given) : std::to_string(process_number());
   // Appended in two steps: g++ 12 takes "-" + a temporary for an overlapping copy (-Wrestrict).
   if (count > 1) number.append(1, '-').append(std::to_string(count));
   return number;
