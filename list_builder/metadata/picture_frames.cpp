@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "quicktime_samples.h"
+#include "rational.h"
 
 namespace {
 
@@ -26,12 +27,10 @@ std::optional<PictureFrames> fragments_length(Walker& w, const Movie& movie, con
                           });
   const TrueRate rate = rate_of(video.media_scale, duration);
   if (rate.num == 0) return std::nullopt;
-  __extension__ typedef unsigned __int128 Wide;
-  const Wide numerator = Wide{*movie.fragment_duration} * static_cast<std::uint64_t>(rate.num);
-  const Wide denominator = Wide{movie.scale} * static_cast<std::uint64_t>(rate.den);
-  const Wide frames = (2 * numerator + denominator) / (2 * denominator);
-  if (frames > Wide{1} << 45) return std::nullopt;
-  return PictureFrames{static_cast<std::int64_t>(frames), rate};
+  auto frames = rescale(Wide{*movie.fragment_duration}, rate.num, Wide{movie.scale} * rate.den,
+                        Rounding::nearest);
+  if (!frames || *frames > std::int64_t{1} << 45) return std::nullopt;
+  return PictureFrames{*frames, rate};
 }
 
 }  // namespace

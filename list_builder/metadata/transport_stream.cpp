@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "rational.h"
+
 namespace {
 
 // How much of each end is read: a few seconds of the highest AVCHD rate, with room for an
@@ -132,7 +134,8 @@ std::optional<TrueRate> rate_of(std::vector<std::int64_t> times) {
       step = times[i] - times[i - 1];
   if (!step) return std::nullopt;
   for (const TrueRate& rate : kRates) {
-    const std::int64_t ticks4 = 4 * kClock * rate.den / rate.num;  // a frame in quarter ticks
+    // A frame in quarter ticks; the table's rates always give one.
+    const std::int64_t ticks4 = *rescale(4 * kClock, rate.den, rate.num, Rounding::down);
     if (std::abs(4 * *step - ticks4) <= 8) return rate;
   }
   return std::nullopt;
@@ -188,8 +191,8 @@ std::expected<PictureFrames, std::string> transport_stream_frames(const ClipByte
   for (std::int64_t t : front) earliest = std::min(earliest, since(t, first));
   for (std::int64_t t : back) latest = std::max(latest, since(t, first));
   const std::int64_t ticks = latest - earliest;
-  // The frames between the first and last picture's times, to the nearest, and the last.
-  const std::int64_t frames =
-      (2 * ticks * rate->num + kClock * rate->den) / (2 * kClock * rate->den) + 1;
+  // The frames between the first and last picture's times, to the nearest, and the last; 33-bit
+  // times always give them.
+  const std::int64_t frames = *rescale(ticks, {kClock, 1}, *rate, Rounding::nearest) + 1;
   return PictureFrames{frames, *rate};
 }
