@@ -8,7 +8,7 @@
 namespace {
 
 // A time scale over a frame's duration in it, as a fraction in lowest terms.
-TrueRate rate_of(std::uint32_t scale, std::uint32_t duration) {
+TrueRate frame_rate_of(std::uint32_t scale, std::uint32_t duration) {
   if (scale == 0 || duration == 0) return {};
   const std::uint32_t common = std::gcd(scale, duration);
   return {scale / common, duration / common};
@@ -25,7 +25,7 @@ std::optional<PictureFrames> fragments_length(Walker& w, const Movie& movie, con
                             duration = run.duration;
                             return run.count == 0;
                           });
-  const TrueRate rate = rate_of(video.media_scale, duration);
+  const TrueRate rate = frame_rate_of(video.media_scale, duration);
   if (rate.num == 0) return std::nullopt;
   auto frames = rescale(Wide{*movie.fragment_duration}, rate.num, Wide{movie.scale} * rate.den,
                         Rounding::nearest);
@@ -44,5 +44,5 @@ std::expected<PictureFrames, std::string> quicktime_picture_frames(Walker& w, co
     if (auto length = fragments_length(w, movie, *video)) return *length;
     return std::unexpected(shown.error());
   }
-  return PictureFrames{shown->frames, rate_of(shown->media_scale, shown->sample_duration)};
+  return PictureFrames{shown->frames, frame_rate_of(shown->media_scale, shown->sample_duration)};
 }

@@ -126,7 +126,7 @@ std::optional<Layout> layout_of(const ClipBytes& clip) {
 
 // The frame rate whose frames last the shortest step between the times, to within 2 ticks of
 // the 90 kHz clock (23.976's frames last 3753.75 ticks, 24's 3750).
-std::optional<TrueRate> rate_of(std::vector<std::int64_t> times) {
+std::optional<TrueRate> picture_rate_of(std::vector<std::int64_t> times) {
   std::sort(times.begin(), times.end());
   std::optional<std::int64_t> step;
   for (std::size_t i = 1; i < times.size(); ++i)
@@ -184,7 +184,7 @@ std::expected<PictureFrames, std::string> transport_stream_frames(const ClipByte
         }))
       return std::unexpected("the file could not be read");
   }
-  auto rate = rate_of(front);
+  auto rate = picture_rate_of(front);
   if (!rate) return std::unexpected("its pictures' times give no frame rate a camera records at");
   const std::int64_t first = front.front();
   std::int64_t earliest = 0, latest = 0;

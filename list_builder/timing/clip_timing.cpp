@@ -62,7 +62,7 @@ std::optional<std::uint64_t> whole_number(const std::optional<std::string>& text
   return n;
 }
 
-std::optional<TrueRate> rate_of(const std::optional<std::string>& text) {
+std::optional<TrueRate> tag_rate(const std::optional<std::string>& text) {
   return text ? rate_from_decimal(*text) : std::nullopt;
 }
 
@@ -81,7 +81,7 @@ Start xmp_start(const ClipTags& tags, const FrameRate& rate, ClipTiming* timing)
 // rounded timebase with or without drop frame. A file that names no edit rate gives a moment.
 Start mxf_start(const ClipTags& tags, const FrameRate& rate, ClipTiming* timing) {
   if (!tags.mxf_start) return std::unexpected(std::string());
-  auto edit_rate = rate_of(tags.mxf_edit_rate);
+  auto edit_rate = tag_rate(tags.mxf_edit_rate);
   if (!edit_rate) return seconds_value(rate, tags.mxf_start);
   auto frames = frames_of_seconds(*tags.mxf_start, *edit_rate);
   // A timebase past any frame rate is refused by counting_of like any other odd one.
@@ -102,7 +102,7 @@ Start time_reference_start(const ClipTags& tags, const FrameRate& rate, ClipTimi
   auto sample_rate = whole_number(tags.sample_rate);
   if (!samples || !sample_rate) return std::unexpected(std::string());
   if (*sample_rate == 0) return std::unexpected(std::string("it gives no rate"));
-  auto recorder = rate_of(tags.ixml_rate);
+  auto recorder = tag_rate(tags.ixml_rate);
   auto counting = recorder ? counting_of(nominal_fps(*recorder), tags.ixml_flag == "DF", *recorder)
                            : std::nullopt;
   return moved_start(
@@ -116,7 +116,7 @@ Start sony_value(const SonyTable& table, const ClipTags& tags, const FrameRate& 
   if (!table.value || !table.tc_fps || table.frame_count != "0")
     return std::unexpected(std::string());
   auto start = sony_start(*table.value, *table.tc_fps, table.half_step.value_or("false"),
-                          rate_of(tags.video_rate));
+                          tag_rate(tags.video_rate));
   if (!start) return std::unexpected(std::string());
   timing.skipped_label = start->skipped;
   return moved_start(start->start, rate, &timing);
@@ -181,7 +181,7 @@ std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate&
   if (tags.sound_length && *tags.sound_length)
     return whole_frames((*tags.sound_length)->samples, (*tags.sound_length)->sample_rate,
                         {rate.num, rate.den});
-  auto video = rate_of(tags.video_rate);
+  auto video = tag_rate(tags.video_rate);
   if (tags.picture_frames && *tags.picture_frames) {
     const PictureFrames& counted = **tags.picture_frames;
     const TrueRate own = video.value_or(counted.rate);
