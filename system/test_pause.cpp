@@ -16,3 +16,10 @@ bool test_only_failure(const char* variable) {
   const char* failing = std::getenv(variable);
   return failing != nullptr && ++calls == std::atol(failing);
 }
+
+void test_only_hold(const char* variable) {
+  static std::atomic<long> calls = 0;
+  const char* held = std::getenv(variable);
+  if (held != nullptr && ++calls == std::atol(held))
+    std::this_thread::sleep_for(std::chrono::minutes(1));
+}
