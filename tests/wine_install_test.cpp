@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -290,6 +291,65 @@ TEST_F(WineInstall, NeedsNoTemporaryFolder) {
   EXPECT_EQ(result.output, with_crlf(std::string(kOpening) + std::string(kCopied)));
   EXPECT_TRUE(read_file(target / kQuickTime) == read_file(fs::path(WINDOWS_EXIFTOOL) / kQuickTime));
   fs::remove_all(target);
+}
+
+// A user without rights, in a prefix of that user's own (wine as root ignores the read-only
+// attribute): a download whose every file is read-only is placed, each file still read-only, and
+// its ExifTool runs. Once an administrator owns what was placed, the same user's repair is
+// refused in words that send an administrator to run the setup, never blamed on a Kestrune
+// that runs.
+TEST_F(WineInstall, AUserWithoutRightsPlacesAReadOnlyDownloadAndIsToldWhoMayRepairIt) {
+  if (geteuid() == 0 && !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "setpriv is missing, so the setup cannot drop root's rights";
+  const WinePrefix user = geteuid() == 0
+                              ? WinePrefix(fs::path(WINE_ROOT) / "user", "nobody", "nogroup")
+                              : WinePrefix(fs::path(WINE_ROOT) / "user");
+  user.create();
+  const fs::path target = user.drive_c() / "exiftool";
+  release_download(download_);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(download_)) {
+    if (entry.is_regular_file())
+      fs::permissions(entry.path(),
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  ProgramOptions options;
+  options.input = "\n";
+  options.working_folder = download_;
+  options.timeout = std::chrono::seconds(120);
+  ProgramRun result = user.run(KESTRUNE_INSTALL_EXE, {}, options);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_TRUE(result.output.ends_with(with_crlf(std::string(kCopied)))) << result.output;
+  EXPECT_FALSE(writable(target / "exiftool.exe"));
+  EXPECT_FALSE(writable(target / kQuickTime));
+  ProgramRun version = user.run(target / "exiftool.exe", {"-ver"}, {});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.output.starts_with("13.")) << version.output;
+
+  if (geteuid() == 0) {
+    damage_quicktime(target, Damage::truncated);
+    ASSERT_EQ(run_program({"/bin/chown", "-R", "root:root", target.string()}, {}).status, 0);
+    // Readable by all, as Windows lets users read and run what an administrator placed.
+    fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(target)) {
+      fs::permissions(entry.path(),
+                      entry.is_directory()
+                          ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec
+                          : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    result = user.run(KESTRUNE_INSTALL_EXE, {}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(
+                  "This Setup may not change what is in C:\\exiftool\\exiftool_files\\lib\\Image\\"
+                  "ExifTool: an administrator must run it (right-click kestrune_install and "
+                  "choose \"Run as administrator\")"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("in use"), std::string::npos) << result.output;
+    EXPECT_EQ(fs::file_size(target / kQuickTime), 1000u);
+  }
+  user.end();
 }
 
 }  // namespace
