@@ -3,6 +3,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "long_path.h"
 #include "path_text.h"
 #include "windows_text.h"
 
@@ -145,4 +146,18 @@ std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, c
     return std::unexpected(failure_reason(error, to));
   }
   return {};
+}
+
+std::expected<void, std::string> remove_file(const fs::path& file) {
+  // Reached by its long form, so that a name that ends in a space or a dot is removed as itself.
+  const fs::path at = long_path(file);
+  const DWORD attributes = GetFileAttributesW(at.c_str());
+  const bool read_only =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  if (read_only) SetFileAttributesW(at.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  if (DeleteFileW(at.c_str())) return {};
+  DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED && in_use(at)) error = ERROR_SHARING_VIOLATION;
+  if (read_only) SetFileAttributesW(at.c_str(), attributes);
+  return std::unexpected(failure_reason(error, file));
 }
