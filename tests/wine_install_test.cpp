@@ -293,6 +293,36 @@ TEST_F(WineInstall, NeedsNoTemporaryFolder) {
   fs::remove_all(target);
 }
 
+// A zero-byte perl530.dll beside the release's runtime, as an older package's interrupted copy
+// leaves it: exiftool.exe loads the first perl5*.dll it finds and fails on every run, until the
+// setup, run again from the release's download, removes what the manifest does not list.
+TEST_F(WineInstall, RemovesAPerlRuntimeThatTheReleaseDoesNotHold) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  fs::remove_all(target);
+  fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
+  release_download(download_);
+  std::ofstream(target / "exiftool_files" / "perl530.dll").close();
+  ProgramRun version = prefix_.run(target / "exiftool.exe", {"-ver"}, {});
+  EXPECT_NE(version.status, 0) << version.output;
+
+  ProgramOptions options;
+  options.input = "\n";
+  options.working_folder = download_;
+  options.timeout = std::chrono::seconds(120);
+  const ProgramRun result = prefix_.run(KESTRUNE_INSTALL_EXE, {}, options);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output,
+            with_crlf(std::string(kOpening) +
+                      "Removed 1 file that this release's ExifTool does not hold from "
+                      "C:\\exiftool\\exiftool_files, as ExifTool could take one for its own:\n"
+                      "  C:\\exiftool\\exiftool_files\\perl530.dll\nKestrune is ready!\n"));
+  EXPECT_FALSE(fs::exists(target / "exiftool_files" / "perl530.dll"));
+  version = prefix_.run(target / "exiftool.exe", {"-ver"}, {});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.output.starts_with("13.")) << version.output;
+  fs::remove_all(target);
+}
+
 // A user without rights, in a prefix of that user's own (wine as root ignores the read-only
 // attribute): a download whose every file is read-only is placed, each file still read-only, and
 // its ExifTool runs. Once an administrator owns what was placed, the same user's repair is
