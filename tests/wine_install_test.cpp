@@ -1,7 +1,9 @@
 // kestrune_install.exe run under wine from a scratch download folder, with a fresh C:\exiftool
 // for each case, and the ExifTool it places then run.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -320,6 +322,44 @@ TEST_F(WineInstall, RemovesAPerlRuntimeThatTheReleaseDoesNotHold) {
   version = prefix_.run(target / "exiftool.exe", {"-ver"}, {});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.output.starts_with("13.")) << version.output;
+  fs::remove_all(target);
+}
+
+// Only a file that a running program holds is called in use: with the placed ExifTool running
+// and its exiftool.exe changed since, the setup says that ExifTool is in use.
+TEST_F(WineInstall, SaysExifToolIsInUseWhileItRuns) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  fs::remove_all(target);
+  fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
+  release_download(download_);
+  {
+    std::fstream exe(target / "exiftool.exe", std::ios::binary | std::ios::in | std::ios::out);
+    exe.seekp(100);
+    exe.put('\x7f');
+  }
+  // ExifTool waits for its arguments on a pipe that is opened only once it runs.
+  const fs::path arguments = download_ / "arguments";
+  ASSERT_EQ(::mkfifo(arguments.c_str(), 0600), 0);
+  ProgramOptions holding;
+  holding.timeout = std::chrono::seconds(120);
+  ProgramRun setup;
+  holding.while_running = [&](int pid) {
+    const int fifo = ::open(arguments.c_str(), O_WRONLY);
+    ProgramOptions options;
+    options.input = "\n";
+    options.working_folder = download_;
+    options.timeout = std::chrono::seconds(60);
+    setup = prefix_.run(KESTRUNE_INSTALL_EXE, {}, options);
+    ::kill(pid, SIGKILL);
+    if (fifo >= 0) ::close(fifo);
+  };
+  prefix_.run(target / "exiftool.exe", {"-stay_open", "True", "-@", windows_path(arguments)},
+              holding);
+  EXPECT_EQ(setup.status, 1);
+  EXPECT_NE(setup.output.find("ExifTool is in use, most likely by a Kestrune that is running: "
+                              "close it and run this Setup again"),
+            std::string::npos)
+      << setup.output;
   fs::remove_all(target);
 }
 
