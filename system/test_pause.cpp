@@ -21,5 +21,5 @@ void test_only_hold(const char* variable) {
   static std::atomic<long> calls = 0;
   const char* held = std::getenv(variable);
   if (held != nullptr && ++calls == std::atol(held))
-    std::this_thread::sleep_for(std::chrono::minutes(1));
+    std::this_thread::sleep_for(std::chrono::minutes(5));
 }

@@ -74,6 +74,24 @@ class WineInstall : public ::testing::Test {
     fs::create_directories(download_);
   }
 
+  // Runs the setup in `prefix` from the download folder, Enter typed at its end.
+  ProgramRun run_setup(const WinePrefix& prefix) const {
+    ProgramOptions options;
+    options.input = "\n";
+    options.working_folder = download_;
+    options.timeout = std::chrono::seconds(120);
+    return prefix.run(KESTRUNE_INSTALL_EXE, {}, options);
+  }
+
+  // C:\exiftool holding the pinned package, and a release's download.
+  fs::path install_beside_release() const {
+    const fs::path target = prefix_.drive_c() / "exiftool";
+    fs::remove_all(target);
+    fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
+    release_download(download_);
+    return target;
+  }
+
   WinePrefix prefix_{WINE_ROOT};
   fs::path download_;
 };
@@ -299,19 +317,12 @@ TEST_F(WineInstall, NeedsNoTemporaryFolder) {
 // leaves it: exiftool.exe loads the first perl5*.dll it finds and fails on every run, until the
 // setup, run again from the release's download, removes what the manifest does not list.
 TEST_F(WineInstall, RemovesAPerlRuntimeThatTheReleaseDoesNotHold) {
-  const fs::path target = prefix_.drive_c() / "exiftool";
-  fs::remove_all(target);
-  fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
-  release_download(download_);
+  const fs::path target = install_beside_release();
   std::ofstream(target / "exiftool_files" / "perl530.dll").close();
   ProgramRun version = prefix_.run(target / "exiftool.exe", {"-ver"}, {});
   EXPECT_NE(version.status, 0) << version.output;
 
-  ProgramOptions options;
-  options.input = "\n";
-  options.working_folder = download_;
-  options.timeout = std::chrono::seconds(120);
-  const ProgramRun result = prefix_.run(KESTRUNE_INSTALL_EXE, {}, options);
+  const ProgramRun result = run_setup(prefix_);
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output,
             with_crlf(std::string(kOpening) +
@@ -328,10 +339,7 @@ TEST_F(WineInstall, RemovesAPerlRuntimeThatTheReleaseDoesNotHold) {
 // Only a file that a running program holds is called in use: with the placed ExifTool running
 // and its exiftool.exe changed since, the setup says that ExifTool is in use.
 TEST_F(WineInstall, SaysExifToolIsInUseWhileItRuns) {
-  const fs::path target = prefix_.drive_c() / "exiftool";
-  fs::remove_all(target);
-  fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
-  release_download(download_);
+  const fs::path target = install_beside_release();
   {
     std::fstream exe(target / "exiftool.exe", std::ios::binary | std::ios::in | std::ios::out);
     exe.seekp(100);
@@ -345,11 +353,7 @@ TEST_F(WineInstall, SaysExifToolIsInUseWhileItRuns) {
   ProgramRun setup;
   holding.while_running = [&](int pid) {
     const int fifo = ::open(arguments.c_str(), O_WRONLY);
-    ProgramOptions options;
-    options.input = "\n";
-    options.working_folder = download_;
-    options.timeout = std::chrono::seconds(60);
-    setup = prefix_.run(KESTRUNE_INSTALL_EXE, {}, options);
+    setup = run_setup(prefix_);
     ::kill(pid, SIGKILL);
     if (fifo >= 0) ::close(fifo);
   };
@@ -382,11 +386,7 @@ TEST_F(WineInstall, AUserWithoutRightsPlacesAReadOnlyDownloadAndIsToldWhoMayRepa
       fs::permissions(entry.path(),
                       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
-  ProgramOptions options;
-  options.input = "\n";
-  options.working_folder = download_;
-  options.timeout = std::chrono::seconds(120);
-  ProgramRun result = user.run(KESTRUNE_INSTALL_EXE, {}, options);
+  ProgramRun result = run_setup(user);
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_TRUE(result.output.ends_with(with_crlf(std::string(kCopied)))) << result.output;
   EXPECT_FALSE(writable(target / "exiftool.exe"));
@@ -408,7 +408,7 @@ TEST_F(WineInstall, AUserWithoutRightsPlacesAReadOnlyDownloadAndIsToldWhoMayRepa
                                 fs::perms::others_read | fs::perms::others_exec
                           : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
-    result = user.run(KESTRUNE_INSTALL_EXE, {}, options);
+    result = run_setup(user);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find(
                   "This Setup may not change what is in C:\\exiftool\\exiftool_files\\lib\\Image\\"
