@@ -364,25 +364,34 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
   const fs::path kept = work_ / "exiftool";
   fs::rename(installed, kept);
   clip("A.mov", "01:00:00:00", 2000);
+  // What C:\exiftool holds: nothing, exiftool.exe without exiftool_files, or the package with
+  // an empty perl530.dll beside its runtime, as an older package's cut copy leaves it (which
+  // exiftool.exe loads first, and fails).
+  enum class Installed { nothing, exe_alone, older_perl_beside };
   struct Case {
     const char* what;
-    bool exe_alone_installed;  // C:\exiftool holds exiftool.exe without exiftool_files
-    std::string path;          // what wine puts in front of the Windows PATH
-    bool runs;                 // ExifTool is found and runs
+    Installed installed;
+    std::string path;  // what wine puts in front of the Windows PATH
+    bool runs;         // ExifTool is found and runs
   };
   const Case cases[] = {
-      {"absent", false, "", false},
-      {"exe alone", true, "", false},
-      {"on PATH", false, windows_path(kept), true},
+      {"absent", Installed::nothing, "", false},
+      {"exe alone", Installed::exe_alone, "", false},
+      {"older Perl runtime beside", Installed::older_perl_beside, "", false},
+      {"on PATH", Installed::nothing, windows_path(kept), true},
       // "." names the working folder, which holds the package: it must not be run from there.
-      {"in the working folder, with . on PATH", false, ".", false},
+      {"in the working folder, with . on PATH", Installed::nothing, ".", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(installed);
-    if (c.exe_alone_installed) {
+    if (c.installed == Installed::exe_alone) {
       fs::create_directory(installed);
       fs::copy_file(kept / "exiftool.exe", installed / "exiftool.exe");
+    }
+    if (c.installed == Installed::older_perl_beside) {
+      fs::copy(kept, installed, fs::copy_options::recursive);
+      std::ofstream(installed / "exiftool_files" / "perl530.dll").close();
     }
     fs::remove(list_);
     ProgramOptions options;
