@@ -367,6 +367,26 @@ TEST_F(WineInstall, SaysExifToolIsInUseWhileItRuns) {
   fs::remove_all(target);
 }
 
+// A file where the folder exiftool_files belongs: the setup gives that reason first and alone,
+// with no word about who may change a folder that is none.
+TEST_F(WineInstall, AFileInTheRuntimesPlaceIsTheReasonGivenFirst) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  fs::remove_all(target);
+  fs::create_directory(target);
+  std::ofstream(target / "exiftool_files") << "not a folder";
+  release_download(download_);
+  const ProgramRun result = run_setup(prefix_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.output,
+      with_crlf(std::string(kOpening) +
+                "Could not copy ExifTool to C:\\exiftool\\exiftool_files: something other than "
+                "a folder stands there and was left as it is.\nKestrune is not ready yet: "
+                "once that is put right, run this Setup again.\nEnter To Exit"));
+  EXPECT_EQ(read_file(target / "exiftool_files"), "not a folder");
+  fs::remove_all(target);
+}
+
 // A user without rights, in a prefix of that user's own (wine as root ignores the read-only
 // attribute): a download whose every file is read-only is placed, each file still read-only, and
 // its ExifTool runs. Once an administrator owns what was placed, the same user's repair is
