@@ -828,10 +828,11 @@ TEST_F(WineMain, CtrlCEndsEveryExifToolOfTheWalk) {
   stopped.type_after = "Drag and drop folder or enter path";
   // Once two copies sleep side by side, one a processor of the two the run may use.
   stopped.before_start = [] {
-    cpu_set_t two;
+    cpu_set_t allowed, two;
+    sched_getaffinity(0, sizeof allowed, &allowed);
     CPU_ZERO(&two);
-    CPU_SET(0, &two);
-    CPU_SET(1, &two);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
+      if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &two);
     sched_setaffinity(0, sizeof two, &two);
   };
   stopped.then_type = {{"stand-in sleeping", "\x03"}};
