@@ -12,6 +12,7 @@
 #include "exiftool_package.h"
 #include "folder_access.h"
 #include "path_text.h"
+#include "unlisted_files.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +96,24 @@ bool warn_if_open(const fs::path& folder, std::ostream& out) {
          "then run. An administrator can stop that by running these lines, one at a time, "
       << where_to_run_commands() << ":" << std::endl;
   print_commands(lock_down_commands(folder), out);
+  return true;
+}
+
+// Removes from places.exiflocal the files of its exiftool_files that the download's manifest does
+// not list, naming them; true when it removed any.
+std::expected<bool, std::string> remove_unlisted(const InstallPlaces& places,
+                                                 const Download& download, std::ostream& out) {
+  const auto removed = remove_unlisted_files(download.parts, places.exiflocal);
+  if (!removed) return std::unexpected(removed.error());
+  if (removed->empty()) return false;
+  out << "Removed " << removed->size() << (removed->size() == 1 ? " file" : " files")
+      << " that this release's ExifTool does not hold from "
+      << path_text(places.exiflocal / "exiftool_files")
+      << ", as ExifTool could take one for its own:" << std::endl;
+  for (std::size_t i = 0; i < removed->size() && i < kMostNamed; ++i)
+    out << "  " << path_text((*removed)[i]) << std::endl;
+  if (removed->size() > kMostNamed)
+    out << "  and " << removed->size() - kMostNamed << " more files" << std::endl;
   return true;
 }
 
@@ -201,15 +220,28 @@ InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::os
   }
   if (const auto made = make_folder(places, out); !made)
     return report_failure(made.error(), in, out);
+  // Something of another kind in a part's place is the reason the setup cannot go on, which the
+  // folder's permissions would only hide.
+  if (!installed && download->found) {
+    if (const std::string blocked =
+            first_in_the_way(download->parts, download->folder, places.exiflocal);
+        !blocked.empty())
+      return report_failure(blocked, in, out);
+  }
   // A folder just made is checked too: should the system not have kept its permissions, the
   // user hears of it.
-  const bool warned = warn_if_open(places.exiflocal, out);
+  bool said = warn_if_open(places.exiflocal, out);
+  if (download->has_manifest) {
+    const auto removed = remove_unlisted(places, *download, out);
+    if (!removed) return report_failure(removed.error(), in, out);
+    said = said || *removed;
+  }
   if (installed) {
     const InstallEnd end =
         say_ready(places, InstallEnd::already_installed, download->found, in, out);
     if (end == InstallEnd::failed) return end;
-    // A window of its own closes as the setup ends: the warning stays until it has been read.
-    if (warned && console_of_its_own()) wait_for_enter(in, out);
+    // A window of its own closes as the setup ends: what it said stays until it has been read.
+    if (said && console_of_its_own()) wait_for_enter(in, out);
     return InstallEnd::already_installed;
   }
   if (!download->found) {

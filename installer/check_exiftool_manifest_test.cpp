@@ -239,4 +239,67 @@ TEST_F(CheckExiftoolManifestTest, NeverTakesTheInstallationForTheDownload) {
   }
 }
 
+// What the manifest does not list goes from C:\exiftool\exiftool_files before ExifTool is run,
+// each file named: an older package's Perl runtime beside the release's (exiftool.exe loads the
+// first it finds), what an interrupted copy left, a read-only file, a folder of an older
+// package, a link. Nothing outside that folder goes, and no link is followed out of it.
+TEST_F(CheckExiftoolManifestTest, RemovesWhatTheManifestDoesNotListBeforeExifToolRuns) {
+  for (const bool installed : {true, false}) {
+    SCOPED_TRACE(installed ? "installed" : "copied");
+    reset();
+    download_into(places_.cwd);
+    const fs::path outside = root_ / "outside";
+    write_file(outside / "perl530.dll", "kept");
+    if (installed) lay_out(places_.exiflocal, kPackage);
+    const fs::path files = places_.exiflocal / "exiftool_files";
+    write_file(files / "perl530.dll", "");
+    write_file(files / "perl532.dll.copying", "MZ perl");
+    write_file(files / "lib" / "Image" / "ExifTool" / "Old.pm", "package Old;");
+    fs::permissions(files / "lib" / "Image" / "ExifTool" / "Old.pm", fs::perms::owner_read);
+    write_file(files / "old_lib" / "Old.pm", "package Old;");
+    fs::create_directory_symlink(outside, files / "linked_folder");
+    fs::create_symlink(outside / "perl530.dll", files / "perl531.dll");
+    // Beside exiftool_files, not in it: left alone.
+    write_file(places_.exiflocal / "notes.txt", "the user's");
+    bool perl530_there_at_run = true;
+    places_.try_run = [&](const fs::path&) -> std::expected<void, std::string> {
+      perl530_there_at_run = fs::exists(fs::symlink_status(files / "perl530.dll"));
+      return {};
+    };
+    const auto [end, output] = run();
+    EXPECT_EQ(exit_status(end), 0);
+    EXPECT_EQ(output,
+              kOpening + "Removed 5 files that this release's ExifTool does not hold from " +
+                  files.string() + ", as ExifTool could take one for its own:\n  " +
+                  (files / "lib/Image/ExifTool/Old.pm").string() + "\n  " +
+                  (files / "old_lib/Old.pm").string() + "\n  " + (files / "perl530.dll").string() +
+                  "\n  " + (files / "perl531.dll").string() + "\n  " +
+                  (files / "perl532.dll.copying").string() + "\n" +
+                  (installed ? "Kestrune is ready!\n" : kCopied));
+    EXPECT_FALSE(perl530_there_at_run);
+    for (const auto& [path, bytes] : kPackage)
+      EXPECT_EQ(read_file(places_.exiflocal / path), bytes);
+    EXPECT_FALSE(fs::exists(files / "old_lib"));
+    EXPECT_TRUE(fs::is_symlink(files / "linked_folder"));
+    EXPECT_EQ(read_file(outside / "perl530.dll"), "kept");
+    EXPECT_EQ(read_file(places_.exiflocal / "notes.txt"), "the user's");
+  }
+}
+
+// Many files the manifest does not list: ten are named, the rest counted.
+TEST_F(CheckExiftoolManifestTest, NamesTenRemovedFilesAndCountsTheRest) {
+  reset();
+  download_into(places_.cwd);
+  lay_out(places_.exiflocal, kPackage);
+  for (int i = 10; i < 23; ++i)
+    write_file(places_.exiflocal / "exiftool_files" / ("M" + std::to_string(i) + ".pm"), "");
+  const auto [end, output] = run();
+  EXPECT_EQ(exit_status(end), 0);
+  std::string expected;
+  for (int i = 10; i < 20; ++i)
+    expected +=
+        "  " + (places_.exiflocal / "exiftool_files").string() + "/M" + std::to_string(i) + ".pm\n";
+  EXPECT_TRUE(output.ends_with(expected + "  and 3 more files\nKestrune is ready!\n")) << output;
+}
+
 }  // namespace

@@ -221,25 +221,38 @@ const Case kCases[] = {
      kOldPackage,
      Target::folder,
      {{"exiftool.exe", std::nullopt}},
-     kOpening + kCopying +
+     kOpening +
          "Could not copy ExifTool to {exiflocal}/exiftool.exe: something other than a file stands "
          "there and was left as it is.\n" +
          kNotReady + kWait,
      InstallEnd::failed,
      1,
      {"exiftool.exe"}},
-    // The copy stops part-way; exiftool.exe, copied last, must not be placed without its runtime.
+    // Something in the way deep in the package is named before anything is copied: exiftool.exe
+    // is never placed without its runtime.
     {"copy failing part-way",
      kPackage,
      Target::folder,
      {{"exiftool_files", std::nullopt}, {"exiftool_files/lib", "a file, not a folder"}},
-     kOpening + kCopying +
+     kOpening +
          "Could not copy ExifTool to {exiflocal}/exiftool_files/lib: something other than a "
          "folder stands there and was left as it is.\n" +
          kNotReady + kWait,
      InstallEnd::failed,
      1,
      {"exiftool_files", "exiftool_files/lib"}},
+    // Its own reason first, with no word about who may change a folder that is none.
+    {"file where exiftool_files should be",
+     kPackage,
+     Target::folder,
+     {{"exiftool_files", "a file, not a folder"}},
+     kOpening +
+         "Could not copy ExifTool to {exiflocal}/exiftool_files: something other than a folder "
+         "stands there and was left as it is.\n" +
+         kNotReady + kWait,
+     InstallEnd::failed,
+     1,
+     {"exiftool_files"}},
 };
 
 std::string read_file(const fs::path& path) {

@@ -13,10 +13,12 @@ const std::string kExe = kSum + " 58368 exiftool.exe\n";
 TEST(ExifToolManifest, ReadsEachFilesDigestSizeAndPath) {
   const std::string text = kHeader + kExe + kSum +
                            " 464899 exiftool_files/lib/Image/ExifTool/QuickTime.pm\r\n" + kSum +
-                           " 0 exiftool_files/Caf\xC3\xA9 d\xE2\x82\xAC.txt";
+                           " 0 exiftool_files/Caf\xC3\xA9 d\xE2\x82\xAC.txt\n" + kSum +
+                           // No port: Windows takes only the superscripts one to three for one.
+                           " 0 exiftool_files/COM\xE2\x81\xB4\n" + kSum + " 0 exiftool_files/COM10";
   const auto entries = parse_manifest(text);
   ASSERT_TRUE(entries) << entries.error();
-  ASSERT_EQ(entries->size(), 3u);
+  ASSERT_EQ(entries->size(), 5u);
   EXPECT_EQ((*entries)[0].path, "exiftool.exe");
   EXPECT_EQ((*entries)[0].size, 58368u);
   EXPECT_EQ((*entries)[0].sha256, kSum);
@@ -24,6 +26,8 @@ TEST(ExifToolManifest, ReadsEachFilesDigestSizeAndPath) {
   EXPECT_EQ((*entries)[1].size, 464899u);
   EXPECT_EQ((*entries)[2].path, "exiftool_files/Caf\xC3\xA9 d\xE2\x82\xAC.txt");
   EXPECT_EQ((*entries)[2].size, 0u);
+  EXPECT_EQ((*entries)[3].path, "exiftool_files/COM\xE2\x81\xB4");
+  EXPECT_EQ((*entries)[4].path, "exiftool_files/COM10");
 }
 
 // Whatever a manifest cannot mean is refused, with the line that shows it.
@@ -76,6 +80,13 @@ TEST(ExifToolManifest, RefusesWhatIsNoManifest) {
       {kHeader + kExe + line("exiftool_files/nul.txt"),
        "line 3: its path holds the device name nul.txt"},
       {kHeader + kExe + line("exiftool_files/Com7"), "line 3: its path holds the device name Com7"},
+      // The superscript digits that Windows 10 and 11 take for a port's.
+      {kHeader + kExe + line("exiftool_files/COM\xC2\xB9"),
+       "line 3: its path holds the device name COM\xC2\xB9"},
+      {kHeader + kExe + line("exiftool_files/a/com\xC2\xB2.dll"),
+       "line 3: its path holds the device name com\xC2\xB2.dll"},
+      {kHeader + kExe + line("exiftool_files/LPT\xC2\xB3"),
+       "line 3: its path holds the device name LPT\xC2\xB3"},
       {kHeader + kExe + line("exiftool_files\\..\\a"),
        "line 3: its path holds a character that a Windows name cannot hold"},
       {kHeader + kExe + line("exiftool_files/C:a"),

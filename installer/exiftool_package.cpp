@@ -115,6 +115,27 @@ std::vector<PartProblem> parts_not_in_place(const std::vector<PackagePart>& part
   return problems;
 }
 
+std::string in_the_way(const PackagePart& part, const fs::path& source, const fs::path& target) {
+  const fs::path to = target / part.relative;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(to, ec);
+  if (status.type() == fs::file_type::none)
+    return "Could not look at " + path_text(to) + ": " + ec.message();
+  if (status.type() == fs::file_type::not_found) return "";
+  // A file of other bytes can be copied over; a link leading to the very file is kept.
+  if (!part.is_folder && status.type() == fs::file_type::regular) return "";
+  if (is_in_place(part, source, target)) return "";
+  return "Could not copy ExifTool to " + path_text(to) + ": something other than a " +
+         (part.is_folder ? "folder" : "file") + " stands there and was left as it is.";
+}
+
+std::string first_in_the_way(const std::vector<PackagePart>& parts, const fs::path& source,
+                             const fs::path& target) {
+  for (const PackagePart& part : parts)
+    if (std::string blocked = in_the_way(part, source, target); !blocked.empty()) return blocked;
+  return "";
+}
+
 bool is_in_place(const PackagePart& part, const fs::path& source, const fs::path& target) {
   return part_problem(part, source, target).empty();
 }
@@ -124,21 +145,11 @@ std::expected<void, std::string> copy_missing_parts(const std::vector<PackagePar
                                                     const fs::path& target) {
   for (const PackagePart& part : parts) {
     const fs::path to = target / part.relative;
+    if (const std::string blocked = in_the_way(part, source, target); !blocked.empty())
+      return std::unexpected(blocked);
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(to, ec);
-    if (status.type() == fs::file_type::none) {
-      return std::unexpected("Could not look at " + path_text(to) + ": " + ec.message());
-    }
-    if (status.type() != fs::file_type::not_found) {
-      if (is_in_place(part, source, target)) continue;
-      // A file of other bytes, such as one that an earlier copy left short, is copied again.
-      const bool stale_file = !part.is_folder && status.type() == fs::file_type::regular;
-      if (!stale_file) {
-        return std::unexpected("Could not copy ExifTool to " + path_text(to) +
-                               ": something other than a " + (part.is_folder ? "folder" : "file") +
-                               " stands there and was left as it is.");
-      }
-    }
+    // A file of other bytes, such as one that an earlier copy left short, is copied again.
+    if (fs::exists(fs::symlink_status(to, ec)) && is_in_place(part, source, target)) continue;
     if (part.is_folder) {
       fs::create_directory(to, ec);
       if (ec) {

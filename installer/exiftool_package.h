@@ -51,6 +51,17 @@ std::vector<PartProblem> parts_not_in_place(const std::vector<PackagePart>& part
 bool is_in_place(const PackagePart& part, const std::filesystem::path& source,
                  const std::filesystem::path& target);
 
+// Why `part` of the package in `source` cannot be copied into `target`, as the whole message:
+// something of another kind stands in its place (a file where a folder belongs, a folder or a
+// link to other bytes where a file belongs), which the copy leaves as it is. Empty when nothing
+// stands in the way.
+std::string in_the_way(const PackagePart& part, const std::filesystem::path& source,
+                       const std::filesystem::path& target);
+// The message of in_the_way for the first of `parts` that something stands in the way of.
+std::string first_in_the_way(const std::vector<PackagePart>& parts,
+                             const std::filesystem::path& source,
+                             const std::filesystem::path& target);
+
 // Copies into `target` the `parts` of the package in `source` that it lacks, and replaces each
 // file there that is not as it should be; nothing else already there is touched. The error
 // says what failed and where.

@@ -11,3 +11,7 @@
 // no temporary file is left; the error is the system's reason in words.
 std::expected<void, std::string> copy_file_keeping_times(const std::filesystem::path& from,
                                                          const std::filesystem::path& to);
+
+// Removes the file `file` (a link as itself), read-only or not, by every name NTFS holds; the
+// error is the system's reason in words, and for a right the user lacks says who may remove it.
+std::expected<void, std::string> remove_file(const std::filesystem::path& file);

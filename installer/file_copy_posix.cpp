@@ -56,3 +56,10 @@ std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, c
   }
   return {};
 }
+
+std::expected<void, std::string> remove_file(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (ec) return std::unexpected(ec.message());
+  return {};
+}

@@ -3,6 +3,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "long_path.h"
+#include "path_text.h"
 #include "windows_text.h"
 
 namespace fs = std::filesystem;
@@ -36,20 +38,25 @@ bool set_times(const fs::path& to, const WIN32_FILE_ATTRIBUTE_DATA& source) {
   return set;
 }
 
-// Makes the copy's times and read-only bit the source's. CopyFileW carries the read-only
-// attribute, which would stop the times being set, so the copy stays writable until its times
-// are right and gets the source's read-only bit last.
-bool take_times_and_attributes(const fs::path& copy, const WIN32_FILE_ATTRIBUTE_DATA& source) {
+// Clears the read-only bit of `file`, which CopyFileW carries from the source: until its bytes
+// are flushed and its times set, the copy must stay open to writing, which Windows refuses to a
+// read-only file (wine run as root does not, so only a user without rights sees it there).
+bool make_writable(const fs::path& file) {
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (!(attributes & FILE_ATTRIBUTE_READONLY)) return true;
+  const DWORD writable = attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+  // Zero is not a valid attribute set.
+  return SetFileAttributesW(file.c_str(), writable == 0 ? DWORD{FILE_ATTRIBUTE_NORMAL} : writable);
+}
+
+// Gives the writable copy the source's times, then the source's read-only bit.
+bool take_times_and_read_only(const fs::path& copy, const WIN32_FILE_ATTRIBUTE_DATA& source) {
+  if (!set_times(copy, source)) return false;
+  if (!(source.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return true;
   const DWORD attributes = GetFileAttributesW(copy.c_str());
-  const auto with_read_only = [&](DWORD read_only) {
-    const DWORD wanted = (attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) | read_only;
-    return wanted == 0 ? DWORD{FILE_ATTRIBUTE_NORMAL}
-                       : wanted;  // zero is not a valid attribute set
-  };
   return attributes != INVALID_FILE_ATTRIBUTES &&
-         SetFileAttributesW(copy.c_str(), with_read_only(0)) && set_times(copy, source) &&
-         SetFileAttributesW(copy.c_str(),
-                            with_read_only(source.dwFileAttributes & FILE_ATTRIBUTE_READONLY));
+         SetFileAttributesW(copy.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
 }
 
 // Writes the copy's bytes through to the disk, so that a power cut after the rename cannot
@@ -66,18 +73,53 @@ bool flush(const fs::path& copy) {
   return flushed;
 }
 
+// Whether a running program holds `file`, so that Windows refuses to open it for writing as it
+// refuses it to be replaced: a running exiftool.exe, or its Perl runtime.
+bool in_use(const fs::path& file) {
+  const HANDLE handle = CreateFileW(file.c_str(), FILE_WRITE_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // Renames the finished copy over `to`. A read-only file standing there would refuse to be
-// replaced, so it is made writable first, and given its bit back if the rename fails.
+// replaced, so it is made writable first, and given its bit back if the rename fails. Windows
+// says "access denied" both for a file that a running program holds and for one that the user
+// may not replace: a held one fails as a sharing violation.
 bool put_in_place(const fs::path& copy, const fs::path& to) {
   const DWORD old = GetFileAttributesW(to.c_str());
   const bool read_only = old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY);
   if (read_only) SetFileAttributesW(to.c_str(), old & ~DWORD{FILE_ATTRIBUTE_READONLY});
   if (MoveFileExW(copy.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
-  const DWORD error = GetLastError();
+  DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED && in_use(to)) error = ERROR_SHARING_VIOLATION;
   if (read_only) SetFileAttributesW(to.c_str(), old);
   SetLastError(error);
   return false;
+}
+
+// Why a copy to `to` failed, in words that say what to do: that ExifTool is in use only where a
+// program holds the file, and for a right the user lacks, who must run the setup.
+std::string failure_reason(DWORD error, const fs::path& to) {
+  std::string reason = windows_reason(error);
+  if (reason.ends_with('.')) reason.pop_back();
+  if (error == ERROR_SHARING_VIOLATION) {
+    return reason +
+           ". ExifTool is in use, most likely by a Kestrune that is running: close it and run "
+           "this Setup again";
+  }
+  if (error == ERROR_ACCESS_DENIED) {
+    return reason + ". This Setup may not change what is in " + path_text(to.parent_path()) +
+           ": an administrator must run it (right-click kestrune_install and choose \"Run as "
+           "administrator\"), or, where it already runs as one, whoever looks after this PC must "
+           "let administrators change that folder";
+  }
+  return windows_reason(error);
 }
 
 }  // namespace
@@ -91,25 +133,31 @@ std::expected<void, std::string> copy_file_keeping_times(const fs::path& from, c
   // What an earlier copy that was cut short left under the temporary name goes first.
   const fs::path temporary = copy_in_progress(to);
   discard(temporary);
-  // Flushed while still writable: the read-only bit comes last.
-  if (!CopyFileW(from.c_str(), temporary.c_str(), /*bFailIfExists=*/TRUE) || !flush(temporary) ||
-      !take_times_and_attributes(temporary, source)) {
+  if (!CopyFileW(from.c_str(), temporary.c_str(), /*bFailIfExists=*/TRUE) ||
+      !make_writable(temporary) || !flush(temporary) ||
+      !take_times_and_read_only(temporary, source)) {
     const DWORD error = GetLastError();
     discard(temporary);
-    return std::unexpected(windows_reason(error));
+    return std::unexpected(failure_reason(error, to));
   }
   if (!put_in_place(temporary, to)) {
     const DWORD error = GetLastError();
     discard(temporary);
-    // A program that is running cannot be replaced: Windows refuses, in these words.
-    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
-      std::string reason = windows_reason(error);
-      if (reason.ends_with('.')) reason.pop_back();
-      return std::unexpected(reason +
-                             ". ExifTool is in use, most likely by a Kestrune that is running: "
-                             "close it and run this Setup again");
-    }
-    return std::unexpected(windows_reason(error));
+    return std::unexpected(failure_reason(error, to));
   }
   return {};
+}
+
+std::expected<void, std::string> remove_file(const fs::path& file) {
+  // Reached by its long form, so that a name that ends in a space or a dot is removed as itself.
+  const fs::path at = long_path(file);
+  const DWORD attributes = GetFileAttributesW(at.c_str());
+  const bool read_only =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  if (read_only) SetFileAttributesW(at.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  if (DeleteFileW(at.c_str())) return {};
+  DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED && in_use(at)) error = ERROR_SHARING_VIOLATION;
+  if (read_only) SetFileAttributesW(at.c_str(), attributes);
+  return std::unexpected(failure_reason(error, file));
 }

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "child_process.h"
 #include "command_line.h"
 #include "path_text.h"
 #include "stop_signals.h"
+#include "test_pause.h"
 #include "windows_text.h"
 
 namespace {
@@ -32,20 +35,51 @@ bool make_pipe(HANDLE& read, HANDLE& write) {
 // the other child's input and output open for as long as it runs.
 std::mutex starting;
 
-// A job that holds the process and ends everything in it when its handle closes; nothing when
-// the system does not allow one.
-HANDLE job_for(HANDLE process) {
+// A job that ends everything in it when its last handle closes, which the system does as the run
+// ends in whatever way, a kill included; nothing when the system does not allow one.
+HANDLE kill_on_close_job() {
   HANDLE job = CreateJobObjectW(nullptr, nullptr);
   if (job == nullptr) return nullptr;
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
-      !AssignProcessToJobObject(job, process)) {
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
     CloseHandle(job);
     return nullptr;
   }
   return job;
 }
+
+// The attributes that make a child start inside `job` (Windows 10 and later).
+class JobAttribute {
+ public:
+  explicit JobAttribute(HANDLE& job) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    bytes_.resize(size);
+    list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(bytes_.data());
+    if (!InitializeProcThreadAttributeList(list_, 1, 0, &size)) {
+      list_ = nullptr;
+      return;
+    }
+    if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_JOB_LIST, &job, sizeof job,
+                                   nullptr, nullptr)) {
+      const DWORD error = GetLastError();
+      DeleteProcThreadAttributeList(std::exchange(list_, nullptr));
+      SetLastError(error);
+    }
+  }
+  JobAttribute(const JobAttribute&) = delete;
+  JobAttribute& operator=(const JobAttribute&) = delete;
+  ~JobAttribute() {
+    if (list_ != nullptr) DeleteProcThreadAttributeList(list_);
+  }
+  // Nothing when the attributes could not be made: GetLastError says why.
+  LPPROC_THREAD_ATTRIBUTE_LIST list() const { return list_; }
+
+ private:
+  std::vector<char> bytes_;
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
 
 }  // namespace
 
@@ -59,13 +93,29 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
     CloseHandle(in_write);
     return std::unexpected(error);
   }
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in_read;
-  startup.hStdOutput = out_write;
+  // The child is born inside its job, so that no moment exists at which it, or what it starts in
+  // turn (the Windows ExifTool starts its Perl), runs outside one: a run that ends while the
+  // child starts, killed or stopped by Ctrl+C, closes the job and so ends the child too.
+  HANDLE job = kill_on_close_job();
+  std::string error = job == nullptr ? last_error("CreateJobObjectW") : "";
+  std::optional<JobAttribute> attribute;
+  if (job != nullptr) {
+    attribute.emplace(job);
+    if (attribute->list() == nullptr) error = last_error("UpdateProcThreadAttribute");
+  }
+  if (!error.empty()) {
+    if (job != nullptr) CloseHandle(job);
+    for (HANDLE handle : {in_read, in_write, out_read, out_write}) CloseHandle(handle);
+    return std::unexpected(error);
+  }
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = in_read;
+  startup.StartupInfo.hStdOutput = out_write;
   // Errors on the output too, where they tell why the child gave no answer.
-  startup.hStdError = out_write;
+  startup.StartupInfo.hStdError = out_write;
+  startup.lpAttributeList = attribute->list();
 
   // The program is named outright, never found through a shell (no "cmd /c"), so no character
   // of an argument is ever taken for a command.
@@ -73,27 +123,27 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   argv.insert(argv.end(), args.begin(), args.end());
   std::wstring command_line = wide_text(windows_command_line(argv));
   PROCESS_INFORMATION process{};
-  // Started suspended and put in a job first, so that whatever it starts in turn (the Windows
-  // ExifTool starts its Perl) is in the job too and ends with it.
   std::unique_lock lock(starting);
   SetHandleInformation(in_read, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   SetHandleInformation(out_write, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
-  std::string error = started ? "" : last_error("CreateProcessW");
+                                      EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                                      &startup.StartupInfo, &process);
+  if (!started) error = last_error("CreateProcessW");
   CloseHandle(in_read);
   CloseHandle(out_write);
   lock.unlock();
   if (!started) {
+    CloseHandle(job);
     CloseHandle(in_write);
     CloseHandle(out_read);
     return std::unexpected(error);
   }
-  ChildProcess child;
-  child.job_ = job_for(process.hProcess);
-  child.stop_slot_ = end_with_run(child.job_);
-  ResumeThread(process.hThread);
   CloseHandle(process.hThread);
+  test_only_hold("KESTRUNE_TEST_ONLY_HELD_START");
+  ChildProcess child;
+  child.job_ = job;
+  child.stop_slot_ = end_with_run(job);
   child.process_ = process.hProcess;
   child.input_ = in_write;
   child.output_ = out_read;
@@ -163,7 +213,7 @@ bool ChildProcess::has_ended() {
 
 void ChildProcess::end() {
   if (process_ == nullptr) return;
-  if (job_ == nullptr || !TerminateJobObject(job_, 1)) TerminateProcess(process_, 1);
+  if (!TerminateJobObject(job_, 1)) TerminateProcess(process_, 1);
 }
 
 void ChildProcess::close_input() {

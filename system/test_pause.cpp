@@ -54,3 +54,9 @@ bool test_only_failure(TestOnlyName variable) {
   std::optional<long long> failing = test_only_number(variable);
   return failing && ++calls == *failing;
 }
+
+void test_only_hold(TestOnlyName variable) {
+  static std::atomic<long> calls = 0;
+  std::optional<long long> held = test_only_number(variable);
+  if (held && ++calls == *held) std::this_thread::sleep_for(std::chrono::minutes(5));
+}

@@ -43,3 +43,8 @@ bool test_only_failure(TestOnlyName variable);
 // The whole number that the variable gives (a shorter time limit, a chosen process number), or
 // nothing when it is not set or holds no number.
 std::optional<long long> test_only_number(TestOnlyName variable);
+
+// Holds the run for five minutes, far longer than a test waits, at the one call, counted from
+// 1, that the variable gives, so that a test can stop the run at that moment; nothing at every
+// other call and when it is not set.
+void test_only_hold(TestOnlyName variable);

@@ -10,3 +10,5 @@ bool test_only_failure(TestOnlyName) {
 std::optional<long long> test_only_number(TestOnlyName) {
   return std::nullopt;
 }
+
+void test_only_hold(TestOnlyName) {}

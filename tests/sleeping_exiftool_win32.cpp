@@ -1,6 +1,8 @@
 // A stand-in for exiftool.exe in the wine tests: it answers the check that ExifTool runs, and
 // on a clip sleeps, as an ExifTool that hangs on a file, and says so on the console once another
-// copy runs beside it.
+// copy runs beside it. Where the test names a folder of starts, each copy first leaves a file of
+// its own there as it starts, before it reads anything, and says on the console how many copies
+// have started.
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -29,9 +31,28 @@ int copies(const std::string& marks) {
   return count;
 }
 
+// Leaves a file named by this copy's process in `folder`.
+void mark_in(const std::string& folder) {
+  const std::string mark = folder + "\\" + std::to_string(GetCurrentProcessId());
+  CloseHandle(CreateFileA(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+}
+
+// Writes to the run's console, which shows it whatever the run's pipes are.
+void say_on_console(std::string_view text) {
+  HANDLE console = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  write_to(console, text);
+  CloseHandle(console);
+}
+
 }  // namespace
 
 int main() {
+  if (const char* starts = getenv("KESTRUNE_TEST_STAND_IN_STARTS")) {
+    mark_in(starts);
+    say_on_console("stand-in started " + std::to_string(copies(starts)) + "\r\n");
+  }
   std::string input;
   char chunk[4096];
   DWORD read = 0;
@@ -44,12 +65,9 @@ int main() {
   // A file of each copy's own in the folder that the test names, and the words on the console
   // that the run shows once a second copy runs beside this one (or after a minute).
   const std::string marks = getenv("KESTRUNE_TEST_STAND_IN_MARKS");
-  const std::string mark = marks + "\\" + std::to_string(GetCurrentProcessId());
-  CloseHandle(CreateFileA(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  mark_in(marks);
   for (int i = 0; i < 600 && copies(marks) < 2; ++i) Sleep(100);
-  HANDLE console = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-  if (console != INVALID_HANDLE_VALUE) write_to(console, "stand-in sleeping\r\n");
+  say_on_console("stand-in sleeping\r\n");
   Sleep(600000);
   return 0;
 }

@@ -1,8 +1,11 @@
 // kestrune_install.exe run under wine from a scratch download folder, with a fresh C:\exiftool
 // for each case, and the ExifTool it places then run.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -69,6 +72,24 @@ class WineInstall : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(download_);
     fs::create_directories(download_);
+  }
+
+  // Runs the setup in `prefix` from the download folder, Enter typed at its end.
+  ProgramRun run_setup(const WinePrefix& prefix) const {
+    ProgramOptions options;
+    options.input = "\n";
+    options.working_folder = download_;
+    options.timeout = std::chrono::seconds(120);
+    return prefix.run(KESTRUNE_INSTALL_EXE, {}, options);
+  }
+
+  // C:\exiftool holding the pinned package, and a release's download.
+  fs::path install_beside_release() const {
+    const fs::path target = prefix_.drive_c() / "exiftool";
+    fs::remove_all(target);
+    fs::copy(WINDOWS_EXIFTOOL, target, fs::copy_options::recursive);
+    release_download(download_);
+    return target;
   }
 
   WinePrefix prefix_{WINE_ROOT};
@@ -293,6 +314,135 @@ TEST_F(WineInstall, NeedsNoTemporaryFolder) {
   EXPECT_EQ(result.output, with_crlf(std::string(kOpening) + std::string(kCopied)));
   EXPECT_TRUE(read_file(target / kQuickTime) == read_file(fs::path(WINDOWS_EXIFTOOL) / kQuickTime));
   fs::remove_all(target);
+}
+
+// A zero-byte perl530.dll beside the release's runtime, as an older package's interrupted copy
+// leaves it: exiftool.exe loads the first perl5*.dll it finds and fails on every run, until the
+// setup, run again from the release's download, removes what the manifest does not list.
+TEST_F(WineInstall, RemovesAPerlRuntimeThatTheReleaseDoesNotHold) {
+  const fs::path target = install_beside_release();
+  std::ofstream(target / "exiftool_files" / "perl530.dll").close();
+  ProgramRun version = prefix_.run(target / "exiftool.exe", {"-ver"}, {});
+  EXPECT_NE(version.status, 0) << version.output;
+
+  const ProgramRun result = run_setup(prefix_);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output,
+            with_crlf(std::string(kOpening) +
+                      "Removed 1 file that this release's ExifTool does not hold from "
+                      "C:\\exiftool\\exiftool_files, as ExifTool could take one for its own:\n"
+                      "  C:\\exiftool\\exiftool_files\\perl530.dll\nKestrune is ready!\n"));
+  EXPECT_FALSE(fs::exists(target / "exiftool_files" / "perl530.dll"));
+  version = prefix_.run(target / "exiftool.exe", {"-ver"}, {});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.output.starts_with("13.")) << version.output;
+  fs::remove_all(target);
+}
+
+// Only a file that a running program holds is called in use: with the placed ExifTool running
+// and its exiftool.exe changed since, the setup says that ExifTool is in use.
+TEST_F(WineInstall, SaysExifToolIsInUseWhileItRuns) {
+  const fs::path target = install_beside_release();
+  {
+    std::fstream exe(target / "exiftool.exe", std::ios::binary | std::ios::in | std::ios::out);
+    exe.seekp(100);
+    exe.put('\x7f');
+  }
+  // ExifTool waits for its arguments on a pipe that is opened only once it runs.
+  const fs::path arguments = download_ / "arguments";
+  ASSERT_EQ(::mkfifo(arguments.c_str(), 0600), 0);
+  ProgramOptions holding;
+  holding.timeout = std::chrono::seconds(120);
+  ProgramRun setup;
+  holding.while_running = [&](int pid) {
+    const int fifo = ::open(arguments.c_str(), O_WRONLY);
+    setup = run_setup(prefix_);
+    ::kill(pid, SIGKILL);
+    if (fifo >= 0) ::close(fifo);
+  };
+  prefix_.run(target / "exiftool.exe", {"-stay_open", "True", "-@", windows_path(arguments)},
+              holding);
+  EXPECT_EQ(setup.status, 1);
+  EXPECT_NE(setup.output.find("ExifTool is in use, most likely by a Kestrune that is running: "
+                              "close it and run this Setup again"),
+            std::string::npos)
+      << setup.output;
+  fs::remove_all(target);
+}
+
+// A file where the folder exiftool_files belongs: the setup gives that reason first and alone,
+// with no word about who may change a folder that is none.
+TEST_F(WineInstall, AFileInTheRuntimesPlaceIsTheReasonGivenFirst) {
+  const fs::path target = prefix_.drive_c() / "exiftool";
+  fs::remove_all(target);
+  fs::create_directory(target);
+  std::ofstream(target / "exiftool_files") << "not a folder";
+  release_download(download_);
+  const ProgramRun result = run_setup(prefix_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.output,
+      with_crlf(std::string(kOpening) +
+                "Could not copy ExifTool to C:\\exiftool\\exiftool_files: something other than "
+                "a folder stands there and was left as it is.\nKestrune is not ready yet: "
+                "once that is put right, run this Setup again.\nEnter To Exit"));
+  EXPECT_EQ(read_file(target / "exiftool_files"), "not a folder");
+  fs::remove_all(target);
+}
+
+// A user without rights, in a prefix of that user's own (wine as root ignores the read-only
+// attribute): a download whose every file is read-only is placed, each file still read-only, and
+// its ExifTool runs. Once an administrator owns what was placed, the same user's repair is
+// refused in words that send an administrator to run the setup, never blamed on a Kestrune
+// that runs.
+TEST_F(WineInstall, AUserWithoutRightsPlacesAReadOnlyDownloadAndIsToldWhoMayRepairIt) {
+  if (geteuid() == 0 && !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "setpriv is missing, so the setup cannot drop root's rights";
+  const WinePrefix user = geteuid() == 0
+                              ? WinePrefix(fs::path(WINE_ROOT) / "user", "nobody", "nogroup")
+                              : WinePrefix(fs::path(WINE_ROOT) / "user");
+  user.create();
+  const fs::path target = user.drive_c() / "exiftool";
+  release_download(download_);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(download_)) {
+    if (entry.is_regular_file())
+      fs::permissions(entry.path(),
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  ProgramRun result = run_setup(user);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_TRUE(result.output.ends_with(with_crlf(std::string(kCopied)))) << result.output;
+  EXPECT_FALSE(writable(target / "exiftool.exe"));
+  EXPECT_FALSE(writable(target / kQuickTime));
+  ProgramRun version = user.run(target / "exiftool.exe", {"-ver"}, {});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.output.starts_with("13.")) << version.output;
+
+  if (geteuid() == 0) {
+    damage_quicktime(target, Damage::truncated);
+    ASSERT_EQ(run_program({"/bin/chown", "-R", "root:root", target.string()}, {}).status, 0);
+    // Readable by all, as Windows lets users read and run what an administrator placed.
+    fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(target)) {
+      fs::permissions(entry.path(),
+                      entry.is_directory()
+                          ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec
+                          : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    result = run_setup(user);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(
+                  "This Setup may not change what is in C:\\exiftool\\exiftool_files\\lib\\Image\\"
+                  "ExifTool: an administrator must run it (right-click kestrune_install and "
+                  "choose \"Run as administrator\")"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("in use"), std::string::npos) << result.output;
+    EXPECT_EQ(fs::file_size(target / kQuickTime), 1000u);
+  }
+  user.end();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the prefix's own Desktop, tiny clips for ExifTool to read.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -102,8 +103,31 @@ class WineMain : public ::testing::Test {
     }
   }
 
+  // Puts the sleeping stand-in alone on the PATH, in a folder of its own that names it in its
+  // command line, with the installed ExifTool out of the way until the test ends; gives the
+  // stand-in's Windows path.
+  std::string put_stand_in_in_place() {
+    fs::rename(installed_exiftool(), work_ / "exiftool");
+    moved_exiftool_ = true;
+    const fs::path folder = work_ / "sleeping_exiftool";
+    fs::create_directory(folder);
+    fs::copy_file(SLEEPING_EXIFTOOL, folder / "exiftool.exe");
+    return windows_path(folder / "exiftool.exe");
+  }
+  // Options of a run that finds the stand-in on its PATH.
+  ProgramOptions with_stand_in() const {
+    ProgramOptions options;
+    options.environment["WINEPATH"] = windows_path(work_ / "sleeping_exiftool");
+    return options;
+  }
+  void TearDown() override {
+    if (moved_exiftool_) fs::rename(work_ / "exiftool", installed_exiftool());
+  }
+  fs::path installed_exiftool() const { return prefix_.drive_c() / "exiftool"; }
+
   WinePrefix prefix_{WINE_ROOT};
   fs::path work_, clips_, list_;
+  bool moved_exiftool_ = false;
 };
 
 TEST_F(WineMain, BuildsTheTitledListOfAFolder) {
@@ -339,25 +363,34 @@ TEST_F(WineMain, FindsExifToolOnThePathOrSaysHowToInstallIt) {
   const fs::path kept = work_ / "exiftool";
   fs::rename(installed, kept);
   clip("A.mov", "01:00:00:00", 2000);
+  // What C:\exiftool holds: nothing, exiftool.exe without exiftool_files, or the package with
+  // an empty perl530.dll beside its runtime, as an older package's cut copy leaves it (which
+  // exiftool.exe loads first, and fails).
+  enum class Installed { nothing, exe_alone, older_perl_beside };
   struct Case {
     const char* what;
-    bool exe_alone_installed;  // C:\exiftool holds exiftool.exe without exiftool_files
-    std::string path;          // what wine puts in front of the Windows PATH
-    bool runs;                 // ExifTool is found and runs
+    Installed installed;
+    std::string path;  // what wine puts in front of the Windows PATH
+    bool runs;         // ExifTool is found and runs
   };
   const Case cases[] = {
-      {"absent", false, "", false},
-      {"exe alone", true, "", false},
-      {"on PATH", false, windows_path(kept), true},
+      {"absent", Installed::nothing, "", false},
+      {"exe alone", Installed::exe_alone, "", false},
+      {"older Perl runtime beside", Installed::older_perl_beside, "", false},
+      {"on PATH", Installed::nothing, windows_path(kept), true},
       // "." names the working folder, which holds the package: it must not be run from there.
-      {"in the working folder, with . on PATH", false, ".", false},
+      {"in the working folder, with . on PATH", Installed::nothing, ".", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(installed);
-    if (c.exe_alone_installed) {
+    if (c.installed == Installed::exe_alone) {
       fs::create_directory(installed);
       fs::copy_file(kept / "exiftool.exe", installed / "exiftool.exe");
+    }
+    if (c.installed == Installed::older_perl_beside) {
+      fs::copy(kept, installed, fs::copy_options::recursive);
+      std::ofstream(installed / "exiftool_files" / "perl530.dll").close();
     }
     fs::remove(list_);
     ProgramOptions options;
@@ -784,20 +817,12 @@ TEST_F(WineMain, LastWordsStayOnScreenInAConsoleOfItsOwn) {
 }
 
 // Every ExifTool that a run reads clips with ends with the run when Ctrl+C stops it in its
-// console. (Killed outright, wine 8 leaves one of the kill-on-close jobs' processes running, so
-// the job object's part cannot be shown here.)
+// console.
 TEST_F(WineMain, CtrlCEndsEveryExifToolOfTheWalk) {
-  // The stand-in alone, on the PATH, in a folder of its own that names it in its command line.
-  const fs::path installed = prefix_.drive_c() / "exiftool";
-  const fs::path kept = work_ / "exiftool";
-  fs::rename(installed, kept);
-  const fs::path folder = work_ / "sleeping_exiftool";
-  fs::create_directory(folder);
-  fs::copy_file(SLEEPING_EXIFTOOL, folder / "exiftool.exe");
-  const std::string stand_in = windows_path(folder / "exiftool.exe");
+  const std::string stand_in = put_stand_in_in_place();
   for (const char* name : {"A.mov", "B.mov", "C.mov"}) clip(name, "01:00:00:00", 2000);
 
-  ProgramOptions stopped;
+  ProgramOptions stopped = with_stand_in();
   stopped.input = windows_path(clips_) + "\rc\r0\rx\r";
   stopped.type_after = "Drag and drop folder or enter path";
   // Once two copies sleep side by side, one a processor: on two processors, the third clip's
@@ -805,7 +830,6 @@ TEST_F(WineMain, CtrlCEndsEveryExifToolOfTheWalk) {
   stopped.processors = 2;
   stopped.then_type = {{"stand-in sleeping", "\x03"}};
   stopped.timeout = std::chrono::seconds(120);
-  stopped.environment["WINEPATH"] = windows_path(folder);
   const fs::path marks = work_ / "marks";
   fs::create_directory(marks);
   stopped.environment["KESTRUNE_TEST_STAND_IN_MARKS"] = windows_path(marks);
@@ -814,8 +838,46 @@ TEST_F(WineMain, CtrlCEndsEveryExifToolOfTheWalk) {
   EXPECT_EQ(std::distance(fs::directory_iterator(marks), fs::directory_iterator()), 2);
   EXPECT_EQ(wait_for_copies(WINE_ROOT, stand_in, 0), 0u);
   EXPECT_FALSE(fs::exists(list_));
+}
 
-  fs::rename(kept, installed);
+// A run stopped while it is starting the walk's ExifTool, before the run's own stop has been
+// told of that child: killed outright, or by Ctrl+C in its console, it leaves no ExifTool
+// running, as the child was born inside the job that ends with the run.
+TEST_F(WineMain, AStopWhileExifToolStartsLeavesNoExifTool) {
+  const std::string stand_in = put_stand_in_in_place();
+  clip("A.mov", "01:00:00:00", 2000);
+  const fs::path starts = work_ / "starts";
+  const auto started = [&] {
+    return std::distance(fs::directory_iterator(starts), fs::directory_iterator());
+  };
+  ProgramOptions held = with_stand_in();
+  // The first start is the check before the dialogue; the second reads the clip.
+  held.environment["KESTRUNE_TEST_ONLY_HELD_START"] = "2";
+  held.environment["KESTRUNE_TEST_STAND_IN_STARTS"] = windows_path(starts);
+
+  fs::create_directory(starts);
+  ProgramOptions killed = held;
+  killed.while_running = [&](int pid) {
+    for (int i = 0; i < 600 && started() < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGKILL);
+  };
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", killed);
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(started(), 2);
+  EXPECT_EQ(wait_for_copies(WINE_ROOT, stand_in, 0), 0u);
+
+  fs::remove_all(starts);
+  fs::create_directory(starts);
+  ProgramOptions stopped = held;
+  stopped.input = windows_path(clips_) + "\rc\r0\rx\r";
+  stopped.type_after = "Drag and drop folder or enter path";
+  stopped.then_type = {{"stand-in started 2", "\x03"}};
+  stopped.timeout = std::chrono::seconds(120);
+  result = prefix_.run_in_terminal({KESTRUNE_MAIN_EXE}, stopped);
+  EXPECT_NE(result.output.find("stand-in started 2"), std::string::npos) << result.output;
+  EXPECT_EQ(wait_for_copies(WINE_ROOT, stand_in, 0), 0u);
+  EXPECT_FALSE(fs::exists(list_));
 }
 
 }  // namespace

@@ -32,11 +32,17 @@ void WinePrefix::create() const {
   end();
   fs::remove_all(root_);
   fs::create_directories(root_ / "home");
+  if (!owner_.empty() && run_program({"/bin/chown", "-R", owner_, root_.string()}, {}).status != 0)
+    throw std::runtime_error("could not give " + root_.string() + " to " + owner_);
   ProgramOptions options;
   options.timeout = std::chrono::seconds(300);
-  ProgramRun boot = run_program({WINE, "wineboot", "--init"}, wine_options(root_, options));
+  std::vector<std::string> boot_command = wine_command(WINE);
+  boot_command.insert(boot_command.end(), {"wineboot", "--init"});
+  ProgramRun boot = run_program(boot_command, wine_options(root_, options));
   // wineboot leaves the server finishing the prefix in the background.
-  run_program({WINESERVER, "--wait"}, wine_options(root_, options));
+  std::vector<std::string> wait = wine_command(WINESERVER);
+  wait.push_back("--wait");
+  run_program(wait, wine_options(root_, options));
   if (boot.status != 0 || !fs::is_directory(drive_c() / "windows"))
     throw std::runtime_error("wineboot failed: " + boot.output);
   // The Desktop is a link to the home folder; a folder of its own keeps the lists in the prefix.
@@ -46,7 +52,16 @@ void WinePrefix::create() const {
 }
 
 void WinePrefix::end() const {
-  if (fs::exists(root_ / "prefix")) run_program({WINESERVER, "--kill"}, wine_options(root_, {}));
+  if (!fs::exists(root_ / "prefix")) return;
+  std::vector<std::string> kill = wine_command(WINESERVER);
+  kill.push_back("--kill");
+  run_program(kill, wine_options(root_, {}));
+}
+
+std::vector<std::string> WinePrefix::wine_command(const std::string& wine) const {
+  std::vector<std::string> command = as_user_;
+  command.push_back(wine);
+  return command;
 }
 
 fs::path WinePrefix::desktop() const {
@@ -58,20 +73,21 @@ fs::path WinePrefix::desktop() const {
 
 ProgramRun WinePrefix::run(const fs::path& program, const std::vector<std::string>& args,
                            ProgramOptions options) const {
-  std::vector<std::string> argv{WINE, program.string()};
+  std::vector<std::string> argv = wine_command(WINE);
+  argv.push_back(program.string());
   argv.insert(argv.end(), args.begin(), args.end());
   return run_program(argv, wine_options(root_, std::move(options)));
 }
 
 ProgramRun WinePrefix::run_in_terminal(const std::vector<std::string>& args,
                                        ProgramOptions options) const {
-  std::vector<std::string> argv{WINE};
+  std::vector<std::string> argv = wine_command(WINE);
   argv.insert(argv.end(), args.begin(), args.end());
   return ::run_in_terminal(argv, wine_options(root_, std::move(options)));
 }
 
 ProgramRun WinePrefix::run_builtin(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv{WINE};
+  std::vector<std::string> argv = wine_command(WINE);
   argv.insert(argv.end(), args.begin(), args.end());
   return run_program(argv, wine_options(root_, {}));
 }

@@ -12,6 +12,12 @@
 class WinePrefix {
  public:
   explicit WinePrefix(std::filesystem::path root) : root_(std::move(root)) {}
+  // A prefix of its own for a user without root's rights, whose every program runs as that user
+  // (through setpriv), as wine runs a prefix only for the user who owns it.
+  WinePrefix(std::filesystem::path root, const std::string& user, const std::string& group)
+      : root_(std::move(root)),
+        as_user_{"/usr/bin/setpriv", "--reuid=" + user, "--regid=" + group, "--clear-groups"},
+        owner_(user + ":" + group) {}
 
   // Makes the prefix anew, with a Desktop folder of its own rather than a link to the home.
   void create() const;
@@ -31,7 +37,12 @@ class WinePrefix {
   ProgramRun run_builtin(const std::vector<std::string>& args) const;
 
  private:
+  // The command line that runs wine, as the prefix's user where it has one.
+  std::vector<std::string> wine_command(const std::string& wine) const;
+
   std::filesystem::path root_;
+  std::vector<std::string> as_user_;  // empty: wine runs as this process's user
+  std::string owner_;                 // user:group, where the prefix has a user of its own
 };
 
 // The path a Windows program sees for a Linux path: wine's drive Z: is the Linux root.
