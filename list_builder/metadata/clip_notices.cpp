@@ -79,6 +79,11 @@ std::vector<std::string> reading_notices(const ClipTiming& timing, const std::st
                     std::to_string(timing.disagreeing_byte->fps) +
                     ", so Kestrune counts its timecode at " +
                     std::to_string(timing.disagreeing_byte->fps) + " frames a second.");
+  if (timing.ignored_drop_flag)
+    lines.push_back(in_quotes(name) + " has a QuickTime timecode track at " +
+                    std::to_string(*timing.ignored_drop_flag) +
+                    " frames a second marked drop frame, which no clock at that rate counts, so "
+                    "Kestrune reads its timecode as non-drop.");
   return lines;
 }
 

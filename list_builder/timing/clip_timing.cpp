@@ -134,6 +134,7 @@ Start track_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timin
   if (!counting) return std::unexpected(counting.error());
   if (counting->byte_disagrees)
     timing.disagreeing_byte = ClipTiming::RateByte{track.frames_per_second, counting->counting.fps};
+  if (counting->drop_flag_ignored) timing.ignored_drop_flag = counting->counting.fps;
   return start_at_rate({track.frame_number, counting->counting}, rate);
 }
 

@@ -132,6 +132,9 @@ struct ClipTiming {
     int fps;
   };
   std::optional<RateByte> disagreeing_byte;
+  // Where the start came from a timecode track that sets the drop-frame flag at this rate, at
+  // which no clock drops frames: it was counted as non-drop.
+  std::optional<int> ignored_drop_flag;
 };
 
 // The event of clip number `clip_num` from its tags, the source points moved in by the handles.
