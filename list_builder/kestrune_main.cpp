@@ -237,11 +237,20 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
     tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
          unread.reason + ", so its clips are not in the list.");
   summary.unread_folders = static_cast<std::int64_t>(walk.unread.size());
-  // The run's own files beside the list, when the list's folder is walked, are no clips.
+  // The run's own files beside the list, when the list's folder is walked, are no clips. A
+  // clip's proxy and a P2 clip's sound files are counted without being read.
   std::vector<FoundFile> files;
-  for (FoundFile& file : walk.files)
-    if (!is_run_file_name(file.name)) files.push_back(std::move(file));
-  summary.files = static_cast<std::int64_t>(files.size());
+  std::int64_t companions = 0;
+  for (FoundFile& file : walk.files) {
+    if (is_run_file_name(file.name)) continue;
+    if (auto kind = companion_kind(file.path)) {
+      add_no_clip(left_out, *kind);
+      ++companions;
+      continue;
+    }
+    files.push_back(std::move(file));
+  }
+  summary.files = static_cast<std::int64_t>(files.size()) + companions;
   // The clip after those whose events are written.
   auto show_progress = [&](std::size_t i) {
     if (progress && i < files.size())

@@ -33,6 +33,16 @@ std::string group_line(const std::vector<const FailedClip*>& clips) {
          " more: " + clips.front()->several + ".";
 }
 
+// A kind's words for its count: the extension as it stands, a word of a kind in the singular
+// for one file ("1 proxy", "2 proxies").
+std::string kind_words(const NoClipKind& kind) {
+  if (kind.kind.empty()) return "(no extension)";
+  if (kind.files == 1 && kind.kind == "proxies") return "proxy";
+  if (kind.files == 1 && kind.kind.ends_with(" files"))
+    return kind.kind.substr(0, kind.kind.size() - 1);
+  return kind.kind;
+}
+
 std::string no_clips_line(const LeftOut& left_out) {
   std::vector<NoClipKind> kinds;
   for (const auto& [key, kind] : left_out.no_clips) kinds.push_back(kind);
@@ -44,8 +54,7 @@ std::string no_clips_line(const LeftOut& left_out) {
   std::string line = "Left out " + std::to_string(files) +
                      (files == 1 ? " file that is no clip: " : " files that are no clips: ");
   for (std::size_t i = 0; i < kinds.size() && i < kNamedKinds; ++i)
-    line += (i == 0 ? "" : ", ") + std::to_string(kinds[i].files) + " " +
-            (kinds[i].kind.empty() ? "(no extension)" : kinds[i].kind);
+    line += (i == 0 ? "" : ", ") + std::to_string(kinds[i].files) + " " + kind_words(kinds[i]);
   if (kinds.size() > kNamedKinds) {
     const std::size_t others = kinds.size() - kNamedKinds;
     line += " and " + std::to_string(others) + (others == 1 ? " other kind" : " other kinds");
