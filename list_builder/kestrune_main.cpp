@@ -1,9 +1,11 @@
 // kestrune_main: builds an edit decision list of every clip in a folder, each clip trimmed by
 // the frame handles at both ends and placed at its own hour of the record side.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "processors.h"
 #include "stop_signals.h"
 #include "walk.h"
+#include "walk_clip.h"
 #include "walk_notices.h"
 
 namespace fs = std::filesystem;
@@ -183,7 +186,9 @@ void leave_out(const FoundFile& file, const std::string& shown, const ClipReadin
   add_failed_clip(left_out, shown, extension_of(name), reading.timing, reading.kind.problem,
                   run.handles_answer);
   // A clip whose length cannot be read is lost to an error, unlike one too short for the handles.
-  if (reading.timing.issue == ClipIssue::no_length) ++summary.unread_files;
+  if (reading.timing.issue == ClipIssue::no_length ||
+      reading.timing.issue == ClipIssue::uncounted_red)
+    ++summary.unread_files;
 }
 
 // Prints what was read of a clip and appends its event, or keeps why it has none. Gives the line
@@ -251,11 +256,22 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
     files.push_back(std::move(file));
   }
   summary.files = static_cast<std::int64_t>(files.size()) + companions;
+  // The walk lists a folder's files together: each folder's make its clips.
+  std::vector<WalkClip> clips;
+  for (auto begin = files.begin(); begin != files.end();) {
+    const fs::path folder_of = begin->path.parent_path();
+    auto end = std::find_if(begin, files.end(),
+                            [&](const FoundFile& f) { return f.path.parent_path() != folder_of; });
+    for (WalkClip& clip :
+         folder_clips({std::make_move_iterator(begin), std::make_move_iterator(end)}))
+      clips.push_back(std::move(clip));
+    begin = end;
+  }
   // The clip after those whose events are written.
   auto show_progress = [&](std::size_t i) {
-    if (progress && i < files.size())
+    if (progress && i < clips.size())
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
-                       std::to_string(files.size()) + ": " + path_text(files[i].relative));
+                       std::to_string(clips.size()) + ": " + path_text(clips[i].file.relative));
   };
   show_progress(0);
   // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
@@ -263,10 +279,10 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
   const std::size_t readers = usable_processors(kMostReaders);
   std::optional<std::string> stop;
   run_in_order<ClipReading>(
-      files.size(), readers, readers * kReadAhead,
-      [&](std::size_t i) { return read_clip(files[i], run); },
+      clips.size(), readers, readers * kReadAhead,
+      [&](std::size_t i) { return read_clip(clips[i], run); },
       [&](std::size_t i, ClipReading& reading) {
-        stop = take_clip(files[i], reading, run, summary, left_out, tell);
+        stop = take_clip(clips[i].file, reading, run, summary, left_out, tell);
         show_progress(i + 1);
         return !stop;
       },

@@ -79,6 +79,12 @@ void add_failed_clip(LeftOut& left_out, const std::string& shown, const std::str
       clip.line = clip_notice(timing, shown, "", handles);
       clip.several = "they are a day or longer, which the list's timecodes cannot hold";
       break;
+    case ClipIssue::uncounted_red:
+      clip.line = "Left out " + in_quotes(shown) +
+                  ": Kestrune cannot count the frames of this RED file (" + timing.length_problem +
+                  ").";
+      clip.several = "Kestrune cannot count the frames of these RED files";
+      break;
     default:
       clip.line = "Left out " + in_quotes(shown) + ": ExifTool found no duration in it" + words +
                   ", so it may be cut short or damaged.";

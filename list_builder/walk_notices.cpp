@@ -37,6 +37,10 @@ constexpr OwnStartWords kTimeReferenceWords{
     " sound files had no XMP start timecode, so their events start at their Broadcast WAV time "
     "references."};
 
+constexpr OwnStartWords kRedWords{
+    "1 clip had no XMP start timecode, so its event starts at its RED timecode.",
+    " clips had no XMP start timecode, so their events start at their RED timecodes."};
+
 void add_own_starts(std::vector<std::string>& lines, std::int64_t clips,
                     const OwnStartWords& words) {
   if (clips == 1) lines.emplace_back(words.one);
@@ -57,6 +61,7 @@ void count_start(const ClipTiming& timing, WalkSummary& summary) {
   if (timing.from == StartFrom::sony) ++summary.sony_starts;
   if (timing.from == StartFrom::avchd) ++summary.avchd_starts;
   if (timing.from == StartFrom::time_reference) ++summary.time_reference_starts;
+  if (timing.from == StartFrom::red) ++summary.red_starts;
 }
 
 // The lines after the walk: what the list lacks and where its events overlap.
@@ -67,6 +72,7 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
   add_own_starts(lines, summary.sony_starts, kSonyWords);
   add_own_starts(lines, summary.avchd_starts, kAvchdWords);
   add_own_starts(lines, summary.time_reference_starts, kTimeReferenceWords);
+  add_own_starts(lines, summary.red_starts, kRedWords);
   // Files of which none could be read end the run instead (no_clip_read_line).
   if (summary.files == 0)
     lines.push_back("No clips were found in " + in_quotes(folder) + ", so the list has no events.");

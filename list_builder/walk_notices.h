@@ -20,6 +20,7 @@ struct WalkSummary {
   std::int64_t sony_starts = 0;            // from their Sony XML
   std::int64_t avchd_starts = 0;           // from their AVCHD timecodes
   std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
+  std::int64_t red_starts = 0;             // from their RED timecodes
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;
   // The files on which ExifTool ended without answering, what it said on the first of them, and

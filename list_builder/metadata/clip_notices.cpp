@@ -15,6 +15,8 @@ std::string own_start_words(StartFrom from) {
       return "its AVCHD timecode";
     case StartFrom::time_reference:
       return "its Broadcast WAV time reference";
+    case StartFrom::red:
+      return "its RED timecode";
     default:
       return "00:00:00:00";
   }
@@ -48,6 +50,7 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
       return in_quotes(name) + " has a QuickTime timecode track Kestrune cannot read (" +
              timing.problem + "), so its event starts at 00:00:00:00.";
     case ClipIssue::no_length:  // told after the walk, by the file's kind (left_out_summary.h)
+    case ClipIssue::uncounted_red:
     case ClipIssue::own_start:  // told once, after the walk
     case ClipIssue::none:
       break;

@@ -132,9 +132,9 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
   // time reference in samples at its sample rate. The rest say how each start counts its
   // frames: an MXF track's edit rate, timebase and drop frame, XMP's time format, the picture's
   // frame rate, a Sony clip's embedded XML, an AVCHD stream's timecode and a sound recorder's
-  // iXML timecode rate. The file's type, and ExifTool's error or warning, tell a clip that is
-  // damaged from a file that is no clip (asked for, the error is given as a tag rather than as
-  // a line of its own).
+  // iXML timecode rate, and a RED clip's frame rate. The file's type, and ExifTool's error or
+  // warning, tell a clip that is damaged from a file that is no clip (asked for, the error is given
+  // as a tag rather than as a line of its own).
   static const std::vector<std::vector<std::string>> requests{
       {"-G:0:1:5",
        "-Duration",
@@ -158,6 +158,7 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
        "-H264:TimeCode",
        "-XML:BwfxmlSpeedTimecodeRate",
        "-XML:BwfxmlSpeedTimecodeFlag",
+       "-Red:FrameRate",
        "-MIMEType",
        "-Error",
        "-Warning"},
@@ -186,6 +187,9 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
     if (in_group(line, "XML", "BwfxmlSpeedTimecodeFlag")) tags.ixml_flag = line.value;
     if (in_group(line, "H264", "TimeCode") && !tags.avchd) tags.avchd = line.value;
     if (line.tag == "MIMEType" && line.value == "audio/x-wav") tags.wave_sound = true;
+    if (in_group(line, "Red", "StartTimecode") && !tags.red_start) tags.red_start = line.value;
+    if (in_group(line, "Red", "FrameRate") && !tags.red_rate) tags.red_rate = line.value;
+    if (line.tag == "MIMEType" && line.value == "video/x-red-r3d") tags.red_file = true;
     read_sony(line, "XML", "", tags.sony_xml);
     read_sony(line, "XMP", "NonRealTimeMeta", tags.sony_sidecar);
     if (is_mxf_start(line) && (mxf == nullptr || (!in_file_package(*mxf) && in_file_package(line))))

@@ -1,6 +1,8 @@
 #include "camera_timecode.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,21 @@ constexpr int kDropFrame = 0x40;  // in the frames byte
 constexpr int kFrameMask = 0x3f, kSecondMask = 0x7f, kMinuteMask = 0x7f, kHourMask = 0x3f;
 
 }  // namespace
+
+std::optional<Label> label_fields(std::string_view text) {
+  std::vector<std::int64_t> fields{0};
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c == ':' || c == ';')
+      fields.push_back(0);
+    else if (c >= '0' && c <= '9')
+      fields.back() = std::min<std::int64_t>(fields.back() * 10 + (c - '0'), 1000000);
+    else
+      return std::nullopt;
+  }
+  if (fields.size() != 4) return std::nullopt;
+  return Label{fields[0], fields[1], fields[2], fields[3]};
+}
 
 std::optional<Counting> xmp_time_format(std::string_view format) {
   struct Format {

@@ -7,6 +7,10 @@
 
 // The start timecodes that cameras write in forms of their own, as ExifTool prints them.
 
+// The fields of a label "h:m:s:f" (";" may stand for any ':'), each of a few digits; nothing for
+// a text of other characters or another number of fields.
+std::optional<Label> label_fields(std::string_view text);
+
 // The counting an XMP start timecode's time format names ("2997DropTimecode"), or nothing for
 // a format this list builder does not know.
 std::optional<Counting> xmp_time_format(std::string_view format);
