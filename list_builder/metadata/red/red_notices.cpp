@@ -9,7 +9,8 @@ std::string missing_start_notice(const WalkClip& clip) {
                                 : " and the " + std::to_string(clip.more.size()) +
                                       (clip.more.size() == 1 ? " file" : " files") + " after it";
   return "Left out " + in_quotes(path_text(clip.file.relative)) + later +
-         (clip.more.empty() ? ": it continues" : ": they continue") + " a RED clip whose file " + in_quotes(clip.missing) +
+         (clip.more.empty() ? ": it continues" : ": they continue") + " a RED clip whose file " +
+         in_quotes(clip.missing) +
          " is missing, so Kestrune cannot tell where the clip starts. Copy the whole clip "
          "folder from the card, then run Kestrune again.";
 }
