@@ -174,12 +174,12 @@ bool overlaps_next_hour(const EventTimes& times) {
   return (times.recTCOUT - times.recTCIN).number > hour;
 }
 
-// Keeps a file that ExifTool read but that gives no event for the lines after the walk: a video
-// or sound file by its name, any other file in a count of its kind.
-void leave_out(const FoundFile& file, const std::string& shown, const ClipReading& reading,
+// Keeps a clip that ExifTool read but that gives no event for the lines after the walk: a video
+// or sound file, or an image sequence, by its name, any other file in a count of its kind.
+void leave_out(const WalkClip& clip, const std::string& shown, const ClipReading& reading,
                const ClipSettings& run, WalkSummary& summary, LeftOut& left_out) {
-  const std::string name = path_text(file.name);
-  if (!is_media_file(reading.kind, file.name)) {
+  const std::string name = path_text(clip_name(clip));
+  if (!clip.run && !is_media_file(reading.kind, clip.file.name)) {
     add_no_clip(left_out, no_clip_kind(name));
     return;
   }
@@ -193,15 +193,15 @@ void leave_out(const FoundFile& file, const std::string& shown, const ClipReadin
 
 // Prints what was read of a clip and appends its event, or keeps why it has none. Gives the line
 // that ends the run where the clip stops it.
-std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& reading,
+std::optional<std::string> take_clip(const WalkClip& clip, const ClipReading& reading,
                                      const ClipSettings& run, WalkSummary& summary,
                                      LeftOut& left_out,
                                      const std::function<void(const std::string&)>& tell) {
   using Outcome = ClipReading::Outcome;
   if (reading.outcome == Outcome::no_exiftool) return reading.lines.front();
-  const std::string shown = path_text(file.relative);
+  const std::string shown = path_text(clip_relative(clip));
   if (reading.outcome == Outcome::no_event) {
-    leave_out(file, shown, reading, run, summary, left_out);
+    leave_out(clip, shown, reading, run, summary, left_out);
     return std::nullopt;
   }
   for (const std::string& line : reading.lines) tell(line);
@@ -212,8 +212,9 @@ std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& r
   }
   ++summary.clips;
   count_start(reading.timing, summary);
+  if (reading.timing.from == StartFrom::frame_number) count_numbered_run(shown, summary);
   std::string notice;
-  const Utf8Text file_name = path_utf8(file.name);
+  const Utf8Text file_name = path_utf8(clip_name(clip));
   std::string name = list_name(file_name.text, notice, file_name.whole);
   tell(notice);
   const EventTimes times = numbered_event(*reading.timing.times, summary.clips);
@@ -282,7 +283,7 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
       clips.size(), readers, readers * kReadAhead,
       [&](std::size_t i) { return read_clip(clips[i], run); },
       [&](std::size_t i, ClipReading& reading) {
-        stop = take_clip(clips[i].file, reading, run, summary, left_out, tell);
+        stop = take_clip(clips[i], reading, run, summary, left_out, tell);
         show_progress(i + 1);
         return !stop;
       },

@@ -52,6 +52,27 @@ std::string count_of(std::int64_t n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
+// The names that the line about the image sequences timed by their numbers gives.
+constexpr std::size_t kNamedRuns = 3;
+
+void add_numbered_runs(std::vector<std::string>& lines, const WalkSummary& summary) {
+  if (summary.numbered_runs == 0) return;
+  const bool one = summary.numbered_runs == 1;
+  std::string names;
+  for (const std::string& name : summary.numbered_run_names)
+    names += (names.empty() ? "" : ", ") + name;
+  const std::int64_t more =
+      summary.numbered_runs - static_cast<std::int64_t>(summary.numbered_run_names.size());
+  if (more > 0) names += " and " + std::to_string(more) + " more";
+  lines.push_back(std::to_string(summary.numbered_runs) +
+                  (one ? " image sequence has" : " image sequences have") +
+                  " no timecode that Kestrune can read in its first frame, so " +
+                  (one ? "its event starts" : "their events start") +
+                  " at the first frame's number counted at the list's rate (frame 86400 at 24 is "
+                  "01:00:00:00): " +
+                  names + ".");
+}
+
 }  // namespace
 
 void count_start(const ClipTiming& timing, WalkSummary& summary) {
@@ -65,6 +86,12 @@ void count_start(const ClipTiming& timing, WalkSummary& summary) {
 }
 
 // The lines after the walk: what the list lacks and where its events overlap.
+void count_numbered_run(const std::string& shown, WalkSummary& summary) {
+  ++summary.numbered_runs;
+  if (summary.numbered_run_names.size() < kNamedRuns)
+    summary.numbered_run_names.push_back(in_quotes(shown));
+}
+
 std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary) {
   std::vector<std::string> lines;
   add_own_starts(lines, summary.mxf_starts, kMxfWords);
@@ -73,6 +100,7 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
   add_own_starts(lines, summary.avchd_starts, kAvchdWords);
   add_own_starts(lines, summary.time_reference_starts, kTimeReferenceWords);
   add_own_starts(lines, summary.red_starts, kRedWords);
+  add_numbered_runs(lines, summary);
   // Files of which none could be read end the run instead (no_clip_read_line).
   if (summary.files == 0)
     lines.push_back("No clips were found in " + in_quotes(folder) + ", so the list has no events.");

@@ -21,6 +21,9 @@ struct WalkSummary {
   std::int64_t avchd_starts = 0;           // from their AVCHD timecodes
   std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
   std::int64_t red_starts = 0;             // from their RED timecodes
+  // The image sequences timed by their first frame's number, and the first few of their names.
+  std::int64_t numbered_runs = 0;
+  std::vector<std::string> numbered_run_names;
   // Clips whose events run into the next clip's hour: their numbers and names.
   std::vector<std::pair<std::int64_t, std::string>> long_clips;
   // The files on which ExifTool ended without answering, what it said on the first of them, and
@@ -29,6 +32,9 @@ struct WalkSummary {
   std::string exiftool_said;
   bool stops_alike = true;
 };
+
+// Counts an image sequence, shown as `shown`, that is timed by its first frame's number.
+void count_numbered_run(const std::string& shown, WalkSummary& summary);
 
 // Counts a file on which ExifTool ended without answering, with what it said.
 void count_exiftool_stop(const std::string& said, WalkSummary& summary);

@@ -9,6 +9,7 @@
 #include "path_text.h"
 #include "red_clip.h"
 #include "red_notices.h"
+#include "sequence_notices.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ void add_line(std::vector<std::string>& lines, std::string line) {
 
 ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings) {
   const FoundFile& file = clip.file;
-  const std::string shown = path_text(file.relative);
+  const std::string shown = path_text(clip_relative(clip));
   if (!clip.missing.empty())
     return with_line(ClipReading::Outcome::unread, missing_start_notice(clip));
   std::optional<fs::path> given = exiftool_file_path(file.path);
@@ -65,6 +66,11 @@ ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings) {
   std::vector<fs::path> more;
   for (const FoundFile& later : clip.more) more.push_back(later.path);
   add_red_values(tags, file.path, more);
+  if (clip.run) {
+    tags.frame_run = frame_tags(*reply);
+    tags.frame_run->first_number = clip.run->first;
+    tags.frame_run->frames = clip.run->last - clip.run->first + 1;
+  }
   ClipReading reading;
   // Numbered when it is appended, once every clip before it has been read.
   reading.timing = clip_times(tags, *settings.rate, settings.handles, 1);
@@ -78,6 +84,7 @@ ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings) {
   std::string start = tags.start.value_or(
       tags.mxf_start.value_or(tags.sony_xml.value.value_or(tags.sony_sidecar.value.value_or(
           tags.avchd.value_or(tags.time_reference.value_or(tags.red_start.value_or("")))))));
+  add_line(reading.lines, gap_notice(clip));
   add_line(reading.lines, clip_notice(reading.timing, shown, start, settings.handles_answer));
   for (std::string& line : reading_notices(reading.timing, shown))
     add_line(reading.lines, std::move(line));

@@ -132,9 +132,10 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
   // time reference in samples at its sample rate. The rest say how each start counts its
   // frames: an MXF track's edit rate, timebase and drop frame, XMP's time format, the picture's
   // frame rate, a Sony clip's embedded XML, an AVCHD stream's timecode and a sound recorder's
-  // iXML timecode rate, and a RED clip's frame rate. The file's type, and ExifTool's error or
-  // warning, tell a clip that is damaged from a file that is no clip (asked for, the error is given
-  // as a tag rather than as a line of its own).
+  // iXML timecode rate, a RED clip's frame rate, and the timecode and rate of an image
+  // sequence's first frame (DPX's TV header, OpenEXR's, CinemaDNG's). The file's type, and
+  // ExifTool's error or warning, tell a clip that is damaged from a file that is no clip (asked
+  // for, the error is given as a tag rather than as a line of its own).
   static const std::vector<std::vector<std::string>> requests{
       {"-G:0:1:5",
        "-Duration",
@@ -159,6 +160,13 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
        "-XML:BwfxmlSpeedTimecodeRate",
        "-XML:BwfxmlSpeedTimecodeFlag",
        "-Red:FrameRate",
+       "-File:TimeCode",
+       "-File:FrameRate",
+       "-File:OriginalFrameRate",
+       "-OpenEXR:TimeCode",
+       "-OpenEXR:FramesPerSecond",
+       "-EXIF:TimeCodes",
+       "-EXIF:FrameRate",
        "-MIMEType",
        "-Error",
        "-Warning"},
@@ -201,6 +209,23 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
   }
   read_mxf_picture(reply, tags);
   read_video_track(reply, tags);
+  return tags;
+}
+
+FrameTags frame_tags(const std::vector<TagLine>& reply) {
+  FrameTags tags;
+  for (const TagLine& line : reply) {
+    if (in_group(line, "File", "TimeCode")) tags.dpx_timecode = line.value;
+    if (in_group(line, "File", "FrameRate")) tags.dpx_rate = line.value;
+    if (in_group(line, "File", "OriginalFrameRate")) tags.dpx_original_rate = line.value;
+    if (in_group(line, "ExifTool", "Warning") &&
+        line.value.starts_with("Unexpected DPX header length"))
+      tags.dpx_odd_header = true;
+    if (in_group(line, "OpenEXR", "TimeCode")) tags.exr_timecode = line.value;
+    if (in_group(line, "OpenEXR", "FramesPerSecond")) tags.exr_rate = line.value;
+    if (in_group(line, "EXIF", "TimeCodes")) tags.dng_timecode = line.value;
+    if (in_group(line, "EXIF", "FrameRate")) tags.dng_rate = line.value;
+  }
   return tags;
 }
 

@@ -125,7 +125,7 @@ Start track_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timin
 // A RED clip's start, counted at its own rate, else as a label at the list's.
 Start red_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
   if (!tags.red_start) return std::unexpected(std::string());
-  auto counting = tags.red_rate ? red_counting(*tags.red_rate) : std::nullopt;
+  auto counting = tags.red_rate ? list_rate_counting(*tags.red_rate, false) : std::nullopt;
   auto start = red_start(*tags.red_start, counting.value_or(counting_of_rate(rate)));
   if (!start) return std::unexpected(std::string());
   if (start->half_rate) timing.red_half_rate = *tags.red_start;
@@ -134,8 +134,25 @@ Start red_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing)
   return start_at_rate(start->start, rate);
 }
 
+// An image sequence's start: its first frame's timecode, counted at its own rate where it gives
+// one that a list has, else as a label at the list's; where it has none that reads, its number
+// as a non-drop frame count at the list's rate (frame 86400 at 24 is 01:00:00:00).
+Timecode frame_run_start(const FrameTags& run, const FrameRate& rate, ClipTiming& timing) {
+  if (auto own = frame_timecode(run)) {
+    auto counting = own->rate ? list_rate_counting(*own->rate, own->label.drop) : std::nullopt;
+    if (auto start = label_start(own->label.label, counting.value_or(counting_of_rate(rate)), rate,
+                                 &timing)) {
+      timing.from = StartFrom::frame_timecode;
+      return *start;
+    }
+  }
+  timing.from = StartFrom::frame_number;
+  return start_at_rate({run.first_number, {rate.fps, false, {rate.num, rate.den}}}, rate);
+}
+
 // The file's own start, where the XMP one is missing or unreadable, in the order they win.
 std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
+  if (tags.frame_run) return frame_run_start(*tags.frame_run, rate, timing);
   if (auto mxf = mxf_start(tags, rate)) {
     timing.from = StartFrom::mxf;
     return *mxf;
@@ -172,11 +189,12 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
 // is the list's. Of a sound roll only the frames its sound fills whole count, so that its event
 // never runs past its end.
 std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate& rate) {
+  if (tags.frame_run) return tags.frame_run->frames;
   if (tags.red_segments && *tags.red_segments) {
     std::int64_t frames = 0;
     // Fewer than a thousand files of fewer than kMostRedAtoms frames each: no overflow.
     for (const RedSegment& segment : **tags.red_segments) frames += segment.frames;
-    auto counting = tags.red_rate ? red_counting(*tags.red_rate) : std::nullopt;
+    auto counting = tags.red_rate ? list_rate_counting(*tags.red_rate, false) : std::nullopt;
     return counting ? frames_at_rate(frames, counting->rate, rate) : frames;
   }
   if (tags.sound_length && *tags.sound_length)

@@ -9,6 +9,7 @@
 
 #include "clip_start.h"
 #include "red_timecode.h"
+#include "sequence_timecode.h"
 #include "timecode.h"
 #include "track_counting.h"
 
@@ -96,6 +97,8 @@ struct ClipTags {
   std::optional<std::string> red_start = std::nullopt;
   std::optional<std::string> red_rate = std::nullopt;
   std::optional<std::expected<std::vector<RedSegment>, std::string>> red_segments = std::nullopt;
+  // An image sequence: its run, and its first frame's tags. Its length is its frames.
+  std::optional<FrameTags> frame_run = std::nullopt;
 };
 
 // Whether the clip's start is to be read from its timecode track: it has one, and neither an
@@ -103,7 +106,18 @@ struct ClipTags {
 bool wants_track_start(const ClipTags& tags, const FrameRate& rate);
 
 // Where a clip's start timecode came from.
-enum class StartFrom { xmp, mxf, timecode_track, sony, avchd, time_reference, red, nothing };
+enum class StartFrom {
+  xmp,
+  mxf,
+  timecode_track,
+  sony,
+  avchd,
+  time_reference,
+  red,
+  frame_timecode,  // an image sequence's first frame's timecode
+  frame_number,    // its first frame's number, a frame count at the list's rate
+  nothing
+};
 
 // Why a clip has no event, or what was assumed for it.
 enum class ClipIssue {

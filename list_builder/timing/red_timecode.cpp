@@ -10,16 +10,6 @@ std::optional<RedStart> start_of(const std::optional<std::string>& text, const C
 
 }  // namespace
 
-std::optional<Counting> red_counting(std::string_view rate) {
-  auto own = rate_from_decimal(rate);
-  if (!own) return std::nullopt;
-  for (std::string_view text : {"23.98", "24", "25", "29.97", "30", "50", "59.94", "60"}) {
-    const FrameRate& list = *frame_rate(text);
-    if (list.num * own->den == list.den * own->num) return Counting{list.fps, false, *own};
-  }
-  return std::nullopt;
-}
-
 std::optional<RedStart> red_start(std::string_view text, const Counting& counting) {
   auto label = label_fields(text);
   if (!label) return std::nullopt;

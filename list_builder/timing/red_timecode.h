@@ -19,10 +19,6 @@ struct RedSegment {
   std::optional<std::string> start;
 };
 
-// The counting of a clip shot at `rate` (Red:FrameRate as ExifTool prints it with -n), snapped
-// to the rate of a list that it is nearest (23.976 is 24000 / 1001): nothing for another rate.
-std::optional<Counting> red_counting(std::string_view rate);
-
 // The start that the label `text` gives in the clip's counting, and whether it was counted at
 // half the clip's rate: above 30 frames a second, where its frames field stays below half.
 struct RedStart {

@@ -4,33 +4,6 @@
 
 namespace {
 
-// ExifTool prints a RED1 header's rate to a few places, a RED2 header's in full.
-TEST(RedCounting, SnapsTheClipsRateToAListsRate) {
-  const struct {
-    const char* rate;
-    int fps;  // 0: no list's rate
-    std::int64_t num, den;
-  } cases[] = {
-      {"23.976023976024", 24, 24000, 1001},
-      {"23.976", 24, 24000, 1001},
-      {"25", 25, 25, 1},
-      {"29.97", 30, 30000, 1001},
-      {"59.94006", 60, 60000, 1001},
-      {"48", 0, 0, 0},
-      {"120", 0, 0, 0},
-      {"", 0, 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.rate);
-    auto counting = red_counting(c.rate);
-    ASSERT_EQ(counting.has_value(), c.fps != 0);
-    if (!counting) continue;
-    EXPECT_EQ(counting->fps, c.fps);
-    EXPECT_FALSE(counting->drop);
-    EXPECT_EQ(counting->rate.num * c.den, counting->rate.den * c.num);
-  }
-}
-
 // Above 30 a second RED's timecode counts at half the rate: each of its frames is two.
 TEST(RedStart, CountsAtHalfTheRateAbove30) {
   const struct {
@@ -52,7 +25,7 @@ TEST(RedStart, CountsAtHalfTheRateAbove30) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.label) + " at " + c.rate);
-    auto start = red_start(c.label, *red_counting(c.rate));
+    auto start = red_start(c.label, *list_rate_counting(c.rate, false));
     ASSERT_EQ(start.has_value(), c.frames >= 0);
     if (!start) continue;
     EXPECT_EQ(start->start.frames, c.frames);
@@ -61,8 +34,8 @@ TEST(RedStart, CountsAtHalfTheRateAbove30) {
 }
 
 TEST(RedBreaks, NamesTheFilesThatDoNotFollowOn) {
-  const Counting at_25 = *red_counting("25");
-  const Counting at_50 = *red_counting("50");
+  const Counting at_25 = *list_rate_counting("25", false);
+  const Counting at_50 = *list_rate_counting("50", false);
   const struct {
     const char* what;
     std::vector<RedSegment> segments;
