@@ -404,6 +404,10 @@ std::filesystem::path red_folder() {
   return std::filesystem::path(TEST_FIXTURES) / "red";
 }
 
+std::filesystem::path sequence_folder() {
+  return std::filesystem::path(TEST_FIXTURES) / "sequence";
+}
+
 std::filesystem::path fixture_folder(const std::string& name) {
   const std::filesystem::path tests = TEST_FIXTURES;
   for (const char* folder :

@@ -87,5 +87,7 @@ std::filesystem::path mxf_folder();
 std::filesystem::path quicktime_folder();
 // The RED clips of tests/red, made by its make_fixtures.
 std::filesystem::path red_folder();
+// The image sequences of tests/sequence, made by its make_fixtures.
+std::filesystem::path sequence_folder();
 // The folder of the committed clip of this name.
 std::filesystem::path fixture_folder(const std::string& name);

@@ -14,6 +14,9 @@ std::string shown(const WalkClip& clip) {
   std::string text = path_text(clip.file.name);
   for (const FoundFile& more : clip.more) text += "+" + path_text(more.name);
   if (!clip.missing.empty()) text += " (missing " + clip.missing + ")";
+  if (clip.run) text = path_text(clip_name(clip)) + " from " + path_text(clip.file.name);
+  if (clip.run && clip.run->missing_from)
+    text += " after a gap from " + std::to_string(*clip.run->missing_from);
   return text;
 }
 
@@ -39,6 +42,41 @@ TEST(FolderClips, MakeOneClipOfASpannedRedSet) {
        {"a_001.R3D", "A_002.R3D"},
        {"a_001.R3D+A_002.R3D"}},
       {"no number 000", {"A_000.R3D", "A_001.R3D"}, {"A_000.R3D", "A_001.R3D"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<FoundFile> files;
+    for (const std::string& name : c.names) files.push_back({name, name, name});
+    std::vector<std::string> clips;
+    for (const WalkClip& clip : folder_clips(files)) clips.push_back(shown(clip));
+    EXPECT_EQ(clips, c.clips);
+  }
+}
+
+TEST(FolderClips, MakeOneClipOfEachRunOfNumberedFrames) {
+  const struct {
+    const char* what;
+    std::vector<std::string> names;  // in the listing's order
+    std::vector<std::string> clips;
+  } cases[] = {
+      {"a run among other files, at its first frame's place",
+       {"A.0001.dpx", "A.0001.xml", "A.0002.dpx", "A.0003.dpx", "B.mov"},
+       {"A.[0001-0003].dpx from A.0001.dpx", "A.0001.xml", "B.mov"}},
+      {"a gap splits it",
+       {"A.0001.dpx", "A.0002.dpx", "A.0005.dpx", "A.0006.dpx", "A.0008.dpx"},
+       {"A.[0001-0002].dpx from A.0001.dpx", "A.[0005-0006].dpx from A.0005.dpx after a gap from 3",
+        "A.[0008-0008].dpx from A.0008.dpx after a gap from 7"}},
+      {"a single numbered frame is no sequence",
+       {"still.0001.exr", "C0001.MP4", "C0002.MP4"},
+       {"still.0001.exr", "C0001.MP4", "C0002.MP4"}},
+      {"names that differ elsewhere, or in their digits, are runs apart",
+       {"A_0001.tif", "A_0002.tif", "A_01.tif", "A_02.tif", "B_0001.tif", "B_0002.tif",
+        "A_0001.dng", "A_0002.dng"},
+       {"A_[0001-0002].tif from A_0001.tif", "A_[01-02].tif from A_01.tif",
+        "B_[0001-0002].tif from B_0001.tif", "A_[0001-0002].dng from A_0001.dng"}},
+      {"a run listed out of order starts at its first number",
+       {"f.10.exr", "f.08.exr", "f.09.exr"},
+       {"f.[08-10].exr from f.08.exr"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
