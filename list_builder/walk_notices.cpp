@@ -66,7 +66,8 @@ void add_numbered_runs(std::vector<std::string>& lines, const WalkSummary& summa
   if (more > 0) names += " and " + std::to_string(more) + " more";
   lines.push_back(std::to_string(summary.numbered_runs) +
                   (one ? " image sequence has" : " image sequences have") +
-                  " no timecode that Kestrune can read in its first frame, so " +
+                  " no timecode that Kestrune can read in " +
+                  (one ? "its first frame" : "their first frames") + ", so " +
                   (one ? "its event starts" : "their events start") +
                   " at the first frame's number counted at the list's rate (frame 86400 at 24 is "
                   "01:00:00:00): " +

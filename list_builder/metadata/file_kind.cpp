@@ -34,7 +34,8 @@ bool is_p2_sound(const std::filesystem::path& path) {
   const std::string video = folder == "AUDIO" ? "VIDEO" : "video";
   std::error_code error;
   return std::filesystem::is_regular_file(
-      audio.parent_path() / video / (stem.substr(0, stem.size() - 2) + path_text(path.extension())),
+      audio.parent_path() / path_from_text(video) /
+          path_from_text(stem.substr(0, stem.size() - 2) + path_text(path.extension())),
       error);
 }
 

@@ -136,6 +136,7 @@ TEST(ListRateCounting, SnapsAFramesRateToAListsRate) {
       {"59.94006", 60, 60000, 1001},
       {"48", 0, 0, 0},
       {"120", 0, 0, 0},
+      {"997279972997279972", 0, 0, 0},
       {"", 0, 0, 0},
   };
   for (const auto& c : cases) {
