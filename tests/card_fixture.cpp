@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "camera_clips.h"
 #include "read_file.h"
@@ -120,6 +121,14 @@ std::vector<std::string> card_notices(const std::string& unreadable_words, char 
       "Left out for errors: 2 files that Kestrune could not read, named above. The list lacks "
       "their clips.",
   };
+}
+
+std::vector<std::string> event_lines(const std::string& list) {
+  std::vector<std::string> events;
+  std::istringstream lines(list);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("0000")) events.push_back(line.substr(0, line.find('\r')));
+  return events;
 }
 
 bool says_card_notices(std::string output, const std::vector<std::string>& expected,

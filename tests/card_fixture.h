@@ -29,5 +29,8 @@ std::vector<std::string> card_notices(const std::string& unreadable_words, char 
 bool says_card_notices(std::string output, const std::vector<std::string>& expected,
                        std::string& difference);
 
+// A list's event lines, without the comments after each or their line ends.
+std::vector<std::string> event_lines(const std::string& list);
+
 // The titled list that the run writes.
 std::string card_list();

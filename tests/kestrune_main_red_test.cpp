@@ -1,8 +1,6 @@
 // kestrune_main run over a folder of RED clips: each clip one event at its own timecode and
 // length, a clip spanned over several files one event, and a line for what it cannot time.
 
-#include <sstream>
-
 #include "camera_clips.h"
 #include "card_fixture.h"
 #include "desktop_scene.h"
@@ -12,15 +10,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using RedClips = DesktopScene;
-
-// The list's event lines, without the comments after each.
-std::vector<std::string> event_lines(const std::string& list) {
-  std::vector<std::string> events;
-  std::istringstream lines(list);
-  for (std::string line; std::getline(lines, line);)
-    if (line.starts_with("0000")) events.push_back(line.substr(0, line.find('\r')));
-  return events;
-}
 
 TEST_F(RedClips, ListsEachClipOnceAtItsOwnStartAndLength) {
   for (const fs::directory_entry& entry : fs::directory_iterator(red_folder()))

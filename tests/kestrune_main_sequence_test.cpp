@@ -2,8 +2,6 @@
 // each numbered run one event, named as editing systems read a sequence, at its first frame's
 // timecode or its number, with ExifTool run on its first frame only.
 
-#include <sstream>
-
 #include "camera_clips.h"
 #include "card_fixture.h"
 #include "desktop_scene.h"
@@ -13,14 +11,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using ImageSequences = DesktopScene;
-
-std::vector<std::string> event_lines(const std::string& list) {
-  std::vector<std::string> events;
-  std::istringstream lines(list);
-  for (std::string line; std::getline(lines, line);)
-    if (line.starts_with("0000")) events.push_back(line.substr(0, line.find('\r')));
-  return events;
-}
 
 TEST_F(ImageSequences, ListEachRunOnceFromItsFirstFrame) {
   std::optional<std::vector<std::string>> as_user = unprivileged();

@@ -20,6 +20,15 @@ std::string shown(const WalkClip& clip) {
   return text;
 }
 
+// The clips that files of these names, listed so, make.
+std::vector<std::string> clips_of(const std::vector<std::string>& names) {
+  std::vector<FoundFile> files;
+  for (const std::string& name : names) files.push_back({name, name, name});
+  std::vector<std::string> clips;
+  for (const WalkClip& clip : folder_clips(files)) clips.push_back(shown(clip));
+  return clips;
+}
+
 TEST(FolderClips, MakeOneClipOfASpannedRedSet) {
   const struct {
     const char* what;
@@ -43,14 +52,7 @@ TEST(FolderClips, MakeOneClipOfASpannedRedSet) {
        {"a_001.R3D+A_002.R3D"}},
       {"no number 000", {"A_000.R3D", "A_001.R3D"}, {"A_000.R3D", "A_001.R3D"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<FoundFile> files;
-    for (const std::string& name : c.names) files.push_back({name, name, name});
-    std::vector<std::string> clips;
-    for (const WalkClip& clip : folder_clips(files)) clips.push_back(shown(clip));
-    EXPECT_EQ(clips, c.clips);
-  }
+  for (const auto& c : cases) EXPECT_EQ(clips_of(c.names), c.clips) << c.what;
 }
 
 TEST(FolderClips, MakeOneClipOfEachRunOfNumberedFrames) {
@@ -78,14 +80,7 @@ TEST(FolderClips, MakeOneClipOfEachRunOfNumberedFrames) {
        {"f.10.exr", "f.08.exr", "f.09.exr"},
        {"f.[08-10].exr from f.08.exr"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<FoundFile> files;
-    for (const std::string& name : c.names) files.push_back({name, name, name});
-    std::vector<std::string> clips;
-    for (const WalkClip& clip : folder_clips(files)) clips.push_back(shown(clip));
-    EXPECT_EQ(clips, c.clips);
-  }
+  for (const auto& c : cases) EXPECT_EQ(clips_of(c.names), c.clips) << c.what;
 }
 
 }  // namespace
