@@ -257,22 +257,12 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
     files.push_back(std::move(file));
   }
   summary.files = static_cast<std::int64_t>(files.size()) + companions;
-  // The walk lists a folder's files together: each folder's make its clips.
-  std::vector<WalkClip> clips;
-  for (auto begin = files.begin(); begin != files.end();) {
-    const fs::path folder_of = begin->path.parent_path();
-    auto end = std::find_if(begin, files.end(),
-                            [&](const FoundFile& f) { return f.path.parent_path() != folder_of; });
-    for (WalkClip& clip :
-         folder_clips({std::make_move_iterator(begin), std::make_move_iterator(end)}))
-      clips.push_back(std::move(clip));
-    begin = end;
-  }
+  std::vector<WalkClip> clips = walk_clips(std::move(files));
   // The clip after those whose events are written.
   auto show_progress = [&](std::size_t i) {
     if (progress && i < clips.size())
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
-                       std::to_string(clips.size()) + ": " + path_text(clips[i].file.relative));
+                       std::to_string(clips.size()) + ": " + path_text(clip_relative(clips[i])));
   };
   show_progress(0);
   // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
