@@ -1,5 +1,7 @@
 #include "red_clip.h"
 
+#include <vector>
+
 #include "path_text.h"
 #include "red_file.h"
 

@@ -1,5 +1,6 @@
 #include "red_file.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
