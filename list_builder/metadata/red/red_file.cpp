@@ -52,33 +52,37 @@ std::optional<std::uint32_t> word_at(const ClipBytes& clip, std::uint64_t offset
 }
 
 // The end block's count, where the index it points at holds just that many frames, the first
-// and the last of them frames.
-std::optional<std::int64_t> end_block_frames(const ClipBytes& clip) {
-  if (clip.size < kEndBlock) return std::nullopt;
+// and the last of them frames; else why not.
+std::expected<std::int64_t, std::string> end_block_frames(const ClipBytes& clip) {
+  const std::string disagrees = "its end block does not agree with its frame index";
+  if (clip.size < kEndBlock) return std::unexpected(std::string("it has no end block"));
   const std::uint64_t end = clip.size - kEndBlock;
   auto block = atom_at(clip, end);
   if (!block || block->size != kEndBlock ||
       (block->tag != four_cc("REOB") && block->tag != four_cc("REOF") &&
        block->tag != four_cc("REOS")))
-    return std::nullopt;
+    return std::unexpected(std::string("it has no end block"));
   auto index_at = word_at(clip, end + kHead);
   auto count = word_at(clip, end + kVideoCountAt);
-  if (!index_at || !count || *count == 0) return std::nullopt;
+  if (!index_at || !count || *count == 0) return std::unexpected(disagrees);
   auto index = atom_at(clip, *index_at);
-  if (!index || index->tag != four_cc("RDVO")) return std::nullopt;
+  if (!index || index->tag != four_cc("RDVO")) return std::unexpected(disagrees);
   const std::uint64_t entries = (index->size - kHead) / 4;
-  if (*count > entries) return std::nullopt;
+  if (*count > entries) return std::unexpected(disagrees);
   const std::uint64_t first = *index_at + kHead, last = first + 4 * (*count - 1);
   auto first_frame = word_at(clip, first), last_frame = word_at(clip, last);
   // An index may hold zeros after its frames, never a frame more.
   auto after = *count < entries ? word_at(clip, last + 4) : std::optional<std::uint32_t>(0);
-  if (!first_frame || !last_frame || !after || *after != 0) return std::nullopt;
-  if (!is_frame_at(clip, *first_frame) || !is_frame_at(clip, *last_frame)) return std::nullopt;
+  if (!first_frame || !last_frame || !after || *after != 0) return std::unexpected(disagrees);
+  if (!is_frame_at(clip, *first_frame) || !is_frame_at(clip, *last_frame))
+    return std::unexpected(disagrees);
   return *count;
 }
 
-// The frames a walk of the atoms from the header to the file's end meets.
-std::expected<std::int64_t, std::string> walked_frames(const ClipBytes& clip) {
+// The frames a walk of the atoms from the header to the file's end meets; `why` says why the end
+// block did not count them.
+std::expected<std::int64_t, std::string> walked_frames(const ClipBytes& clip,
+                                                       const std::string& why) {
   std::int64_t frames = 0;
   std::uint64_t offset = 0;
   for (std::uint64_t atoms = 0; offset < clip.size; ++atoms) {
@@ -86,10 +90,8 @@ std::expected<std::int64_t, std::string> walked_frames(const ClipBytes& clip) {
       return std::unexpected("it holds more than " + std::to_string(kMostRedAtoms) + " parts");
     auto atom = atom_at(clip, offset);
     if (!atom)
-      return std::unexpected(
-          "its end block does not agree with its frame index, and its parts "
-          "cannot be followed past byte " +
-          std::to_string(offset));
+      return std::unexpected(why + ", and its parts cannot be followed past byte " +
+                             std::to_string(offset));
     if (atom->tag == four_cc("REDV")) ++frames;
     offset += atom->size;
   }
@@ -103,8 +105,9 @@ std::expected<std::int64_t, std::string> red_frames(const ClipBytes& clip) {
   auto header = atom_at(clip, 0);
   if (!header || (header->tag != four_cc("RED1") && header->tag != four_cc("RED2")))
     return std::unexpected(std::string("it does not begin as a RED file does"));
-  if (auto frames = end_block_frames(clip)) return *frames;
-  return walked_frames(clip);
+  auto frames = end_block_frames(clip);
+  if (frames) return *frames;
+  return walked_frames(clip, frames.error());
 }
 
 std::optional<std::string> red_start_timecode(const ClipBytes& clip) {

@@ -96,8 +96,7 @@ TEST(RedFrames, SaysWhyNeitherCounts) {
       {"an atom past the end and no end block",
        red_file({.end_block = false,
                  .change = [](std::string& file, auto&) { file += word(9999) + "REDV"; }}),
-       "its end block does not agree with its frame index, and its parts cannot be followed past "
-       "byte 438"},
+       "it has no end block, and its parts cannot be followed past byte 438"},
       {"an atom shorter than its head",
        red_file({.count = 4, .change = [](std::string& file, auto&) { file += word(4) + "REDV"; }}),
        "its end block does not agree with its frame index, and its parts cannot be followed past "
