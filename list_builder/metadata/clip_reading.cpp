@@ -73,7 +73,7 @@ ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings) {
   }
   ClipReading reading;
   // Numbered when it is appended, once every clip before it has been read.
-  reading.timing = clip_times(tags, *settings.rate, settings.handles, 1);
+  reading.timing = clip_times(tags, *settings.rate, settings.handles);
   if (!reading.timing.times) {
     reading.outcome = ClipReading::Outcome::no_event;
     reading.kind = file_kind(*reply);

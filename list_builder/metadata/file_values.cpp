@@ -3,9 +3,10 @@
 #include <string>
 
 #include "ascii_case.h"
+#include "clip_file.h"
 #include "path_text.h"
-#include "picture_frames.h"
-#include "quicktime_timecode.h"
+#include "quicktime_clip.h"
+#include "transport_stream.h"
 #include "wave_samples.h"
 
 namespace {
@@ -16,30 +17,46 @@ bool wave_extension(const std::filesystem::path& file) {
   return extension == ".wav" || extension == ".bwf";
 }
 
-std::expected<TrackTimecode, std::string> track_timecode(const std::filesystem::path& file) {
-  auto start = read_timecode_track_start(file);
+// What the tags keep of the timecode track's start.
+std::expected<TrackTimecode, std::string> track_timecode(
+    const std::expected<TrackStart, std::string>& start) {
   if (!start) return std::unexpected(start.error());
   return TrackTimecode{start->frame_number, start->time_scale, start->frame_duration,
                        start->frames_per_second, start->drop_frame};
 }
 
-void add_sound_length(ClipTags& tags, const std::filesystem::path& file) {
-  auto samples = read_wave_samples(file);
-  if (!samples) {
-    tags.sound_length = std::unexpected(samples.error());
-    return;
-  }
-  tags.sound_length = SoundLength{samples->frames, samples->sample_rate};
+// The sound's length; its time reference goes to the tags where ExifTool gave none.
+std::expected<SoundLength, std::string> sound_length(
+    const std::expected<WaveSamples, std::string>& samples, ClipTags& tags) {
+  if (!samples) return std::unexpected(samples.error());
   if (!tags.time_reference && samples->time_reference) {
     tags.time_reference = std::to_string(*samples->time_reference);
     tags.sample_rate = std::to_string(samples->sample_rate);
   }
+  return SoundLength{samples->frames, samples->sample_rate};
 }
 
 }  // namespace
 
 void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate) {
-  count_picture_frames(file, tags);
-  if (wants_track_start(tags, rate)) tags.track_start = track_timecode(file);
-  if (tags.wave_sound || wave_extension(file)) add_sound_length(tags, file);
+  const bool movie_frames = tags.quicktime_video;
+  const bool stream_frames = !movie_frames && tags.transport_stream;
+  const bool start = wants_track_start(tags, rate);
+  const bool sound = tags.wave_sound || wave_extension(file);
+  if (!movie_frames && !stream_frames && !start && !sound) return;
+  // The file is opened once, whatever is read of it.
+  auto opened = with_clip_bytes(file, [&](const ClipBytes& clip) {
+    if (movie_frames || start) {
+      QuickTimeValues values = read_quicktime_values(clip, movie_frames, start);
+      if (values.picture_frames) tags.picture_frames = std::move(*values.picture_frames);
+      if (values.track_start) tags.track_start = track_timecode(*values.track_start);
+    }
+    if (stream_frames) tags.picture_frames = transport_stream_frames(clip);
+    if (sound) tags.sound_length = sound_length(wave_samples(clip), tags);
+  });
+  if (opened) return;
+  const std::unexpected<std::string> why(opened.error());
+  if (movie_frames || stream_frames) tags.picture_frames = why;
+  if (start) tags.track_start = why;
+  if (sound) tags.sound_length = why;
 }

@@ -10,4 +10,5 @@
 // nothing else gives the start), and a WAVE sound roll's sample frames, with its Broadcast WAV
 // time reference where ExifTool gave none (it reads no BW64 file). A file that is a WAVE file by
 // ExifTool's type or by its extension is counted; why one could not be is kept with the tags.
+// The file is opened once for all of them.
 void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate);
