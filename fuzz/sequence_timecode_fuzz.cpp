@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ClipTags tags;
   tags.frame_run = run;
-  ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+  ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"));
   fuzz_check(timing.times.has_value(), "a run of frames always gets an event");
   const std::int64_t day = frames_from_label(rate, {24, 0, 0, 0});
   fuzz_check(timing.times->newStartTC.number >= 1 && timing.times->newStartTC.number <= day,
