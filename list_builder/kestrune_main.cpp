@@ -2,9 +2,11 @@
 // the frame handles at both ends and placed in its own hour of the record side, after the clips
 // already there.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +33,7 @@
 #include "start_notices.h"
 #include "stop_signals.h"
 #include "walk.h"
+#include "walk_clip.h"
 #include "walk_notices.h"
 
 namespace fs = std::filesystem;
@@ -174,33 +177,35 @@ struct ListedClips {
   Reels reels;
 };
 
-// Keeps a file that ExifTool read but that gives no event for the lines after the walk: a video
-// or sound file by its name, any other file in a count of its kind.
-void leave_out(const FoundFile& file, const std::string& shown, const ClipReading& reading,
+// Keeps a clip that ExifTool read but that gives no event for the lines after the walk: a video
+// or sound file, or an image sequence, by its name, any other file in a count of its kind.
+void leave_out(const WalkClip& clip, const std::string& shown, const ClipReading& reading,
                const ClipSettings& run, WalkSummary& summary, LeftOut& left_out) {
-  const std::string name = path_text(file.name);
-  if (!is_media_file(reading.kind, file.name)) {
+  const std::string name = path_text(clip_name(clip));
+  if (!clip.run && !is_media_file(reading.kind, clip.file.name)) {
     add_no_clip(left_out, no_clip_kind(name));
     return;
   }
   add_failed_clip(left_out, shown, extension_of(name), reading.timing, reading.kind.problem,
                   run.handles_answer);
   // A clip whose length cannot be read is lost to an error, unlike one too short for the handles.
-  if (reading.timing.issue == ClipIssue::no_length) ++summary.unread_files;
+  if (reading.timing.issue == ClipIssue::no_length ||
+      reading.timing.issue == ClipIssue::uncounted_red)
+    ++summary.unread_files;
   if (reading.timing.issue == ClipIssue::too_short) count_too_short(reading.timing, shown, summary);
 }
 
 // Prints what was read of a clip and appends its event, or keeps why it has none. Gives the line
 // that ends the run where the clip stops it.
-std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& reading,
+std::optional<std::string> take_clip(const WalkClip& clip, const ClipReading& reading,
                                      const ClipSettings& run, RecordDay& day, WalkSummary& summary,
                                      LeftOut& left_out, ListedClips& listed,
                                      const std::function<void(const std::string&)>& tell) {
   using Outcome = ClipReading::Outcome;
   if (reading.outcome == Outcome::no_exiftool) return reading.lines.front();
-  const std::string shown = path_text(file.relative);
+  const std::string shown = path_text(clip_relative(clip));
   if (reading.outcome == Outcome::no_event) {
-    leave_out(file, shown, reading, run, summary, left_out);
+    leave_out(clip, shown, reading, run, summary, left_out);
     return std::nullopt;
   }
   for (const std::string& line : reading.lines) tell(line);
@@ -211,11 +216,12 @@ std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& r
   }
   ++summary.clips;
   count_clip_start(reading.timing, *run.rate, shown, listed.starts);
+  if (reading.timing.from == StartFrom::frame_number) count_numbered_run(shown, summary);
   std::string notice;
-  const Utf8Text file_name = path_utf8(file.name);
+  const Utf8Text file_name = path_utf8(clip_name(clip));
   std::string name = list_name(file_name.text, notice, file_name.whole);
   tell(notice);
-  add_reel(listed.reels, name, path_text(file.relative.parent_path()));
+  add_reel(listed.reels, name, path_text(clip.file.relative.parent_path()));
   const EventTimes& event = *reading.timing.times;
   const std::optional<EventTimes> times = day.place(event, summary.clips);
   count_place(times, day.home_start(summary.clips), (event.newEndTC - event.newStartTC).number,
@@ -246,16 +252,26 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
     tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
          unread.reason + ", so its clips are not in the list.");
   summary.unread_folders = static_cast<std::int64_t>(walk.unread.size());
-  // The run's own files beside the list, when the list's folder is walked, are no clips.
+  // The run's own files beside the list, when the list's folder is walked, are no clips. A
+  // clip's proxy and a P2 clip's sound files are counted without being read.
   std::vector<FoundFile> files;
-  for (FoundFile& file : walk.files)
-    if (!is_run_file_name(file.name)) files.push_back(std::move(file));
-  summary.files = static_cast<std::int64_t>(files.size());
+  std::int64_t companions = 0;
+  for (FoundFile& file : walk.files) {
+    if (is_run_file_name(file.name)) continue;
+    if (auto kind = companion_kind(file.path)) {
+      add_no_clip(left_out, *kind);
+      ++companions;
+      continue;
+    }
+    files.push_back(std::move(file));
+  }
+  summary.files = static_cast<std::int64_t>(files.size()) + companions;
+  std::vector<WalkClip> clips = walk_clips(std::move(files));
   // The clip after those whose events are written.
   auto show_progress = [&](std::size_t i) {
-    if (progress && i < files.size())
+    if (progress && i < clips.size())
       console_progress("Reading clip " + std::to_string(i + 1) + " of " +
-                       std::to_string(files.size()) + ": " + path_text(files[i].relative));
+                       std::to_string(clips.size()) + ": " + path_text(clip_relative(clips[i])));
   };
   show_progress(0);
   // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
@@ -266,10 +282,10 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
   RecordDay day(*run.rate);
   std::optional<std::string> stop;
   run_in_order<ClipReading>(
-      files.size(), readers, readers * kReadAhead,
-      [&](std::size_t i) { return read_clip(files[i], run); },
+      clips.size(), readers, readers * kReadAhead,
+      [&](std::size_t i) { return read_clip(clips[i], run); },
       [&](std::size_t i, ClipReading& reading) {
-        stop = take_clip(files[i], reading, run, day, summary, left_out, listed, tell);
+        stop = take_clip(clips[i], reading, run, day, summary, left_out, listed, tell);
         show_progress(i + 1);
         return !stop;
       },

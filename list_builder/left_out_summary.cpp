@@ -30,6 +30,16 @@ std::string group_line(const std::vector<const FailedClip*>& clips) {
          name_list(names) + ": " + clips.front()->several + ".";
 }
 
+// A kind's words for its count: the extension as it stands, a word of a kind in the singular
+// for one file ("1 proxy", "2 proxies").
+std::string kind_words(const NoClipKind& kind) {
+  if (kind.kind.empty()) return "(no extension)";
+  if (kind.files == 1 && kind.kind == "proxies") return "proxy";
+  if (kind.files == 1 && kind.kind.ends_with(" files"))
+    return kind.kind.substr(0, kind.kind.size() - 1);
+  return kind.kind;
+}
+
 std::string no_clips_line(const LeftOut& left_out) {
   std::vector<NoClipKind> kinds;
   for (const auto& [key, kind] : left_out.no_clips) kinds.push_back(kind);
@@ -41,8 +51,7 @@ std::string no_clips_line(const LeftOut& left_out) {
   std::string line = "Left out " + std::to_string(files) +
                      (files == 1 ? " file that is no clip: " : " files that are no clips: ");
   for (std::size_t i = 0; i < kinds.size() && i < kNamedKinds; ++i)
-    line += (i == 0 ? "" : ", ") + std::to_string(kinds[i].files) + " " +
-            (kinds[i].kind.empty() ? "(no extension)" : kinds[i].kind);
+    line += (i == 0 ? "" : ", ") + std::to_string(kinds[i].files) + " " + kind_words(kinds[i]);
   if (kinds.size() > kNamedKinds) {
     const std::size_t others = kinds.size() - kNamedKinds;
     line += " and " + std::to_string(others) + (others == 1 ? " other kind" : " other kinds");
@@ -66,6 +75,12 @@ void add_failed_clip(LeftOut& left_out, const std::string& shown, const std::str
     case ClipIssue::too_long:
       clip.line = clip_notice(timing, shown, "", handles);
       clip.several = "they are a day or longer, which the list's timecodes cannot hold";
+      break;
+    case ClipIssue::uncounted_red:
+      clip.line = "Left out " + in_quotes(shown) +
+                  ": Kestrune cannot count the frames of this RED file (" + timing.length_problem +
+                  ").";
+      clip.several = "Kestrune cannot count the frames of these RED files";
       break;
     default:
       clip.line = "Left out " + in_quotes(shown) + ": ExifTool found no duration in it" + words +

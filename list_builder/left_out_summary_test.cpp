@@ -128,4 +128,21 @@ TEST(LeftOutSummary, CountsTheFilesThatAreNoClipsByExtension) {
   }
 }
 
+// The kinds of files a camera writes beside its clips are counted in words, one in the singular.
+TEST(LeftOutSummary, CountsACamerasCompanionFilesInWords) {
+  const struct {
+    std::vector<std::string> kinds;
+    std::string line;
+  } cases[] = {
+      {{"proxies", "proxies", "P2 sound files", ".XML"},
+       "Left out 4 files that are no clips: 2 proxies, 1 P2 sound file, 1 .XML."},
+      {{"proxies"}, "Left out 1 file that is no clip: 1 proxy."},
+  };
+  for (const auto& c : cases) {
+    LeftOut left_out;
+    for (const std::string& kind : c.kinds) add_no_clip(left_out, kind);
+    EXPECT_EQ(left_out_lines(left_out), std::vector<std::string>{c.line});
+  }
+}
+
 }  // namespace

@@ -21,6 +21,8 @@ constexpr SourceWords kSources[] = {
     {StartFrom::sony, "Sony XML", "Sony XML"},
     {StartFrom::avchd, "an AVCHD timecode", "AVCHD timecodes"},
     {StartFrom::time_reference, "a Broadcast WAV time reference", "Broadcast WAV time references"},
+    {StartFrom::red, "a RED start timecode", "RED start timecodes"},
+    {StartFrom::frame_timecode, "its first frame's timecode", "their first frames' timecodes"},
 };
 
 std::int64_t by(const StartSummary& summary, StartFrom from) {

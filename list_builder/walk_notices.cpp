@@ -12,6 +12,28 @@ std::string count_of(std::int64_t n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
+// The names that the line about the image sequences timed by their numbers gives.
+constexpr std::size_t kNamedRuns = 3;
+
+void add_numbered_runs(std::vector<std::string>& lines, const WalkSummary& summary) {
+  if (summary.numbered_runs == 0) return;
+  const bool one = summary.numbered_runs == 1;
+  std::string names;
+  for (const std::string& name : summary.numbered_run_names)
+    names += (names.empty() ? "" : ", ") + name;
+  const std::int64_t more =
+      summary.numbered_runs - static_cast<std::int64_t>(summary.numbered_run_names.size());
+  if (more > 0) names += " and " + std::to_string(more) + " more";
+  lines.push_back(std::to_string(summary.numbered_runs) +
+                  (one ? " image sequence has" : " image sequences have") +
+                  " no timecode that Kestrune can read in " +
+                  (one ? "its first frame" : "their first frames") + ", so " +
+                  (one ? "its event starts" : "their events start") +
+                  " at the first frame's number counted at the list's rate (frame 86400 at 24 is "
+                  "01:00:00:00): " +
+                  names + ".");
+}
+
 // The line that says how the clips were placed, where a clip did not start at its hour.
 std::string placing_line(const WalkSummary& summary) {
   std::string how;
@@ -58,9 +80,16 @@ void count_too_short(const ClipTiming& timing, const std::string& shown, WalkSum
   }
 }
 
+void count_numbered_run(const std::string& shown, WalkSummary& summary) {
+  ++summary.numbered_runs;
+  if (summary.numbered_run_names.size() < kNamedRuns)
+    summary.numbered_run_names.push_back(in_quotes(shown));
+}
+
 // The lines after the walk: what the list lacks and how its clips were placed.
 std::vector<std::string> after_walk_lines(const WalkSummary& summary) {
   std::vector<std::string> lines;
+  add_numbered_runs(lines, summary);
   // A walk that found no file, or none that is a clip, ends the run instead.
   if (summary.shared_hours || summary.pushed > 0) lines.push_back(placing_line(summary));
   if (!summary.no_room.empty()) {

@@ -16,6 +16,9 @@ struct WalkSummary {
   std::int64_t clips = 0;
   std::int64_t unread_files = 0;
   std::int64_t unread_folders = 0;
+  // The image sequences timed by their first frame's number, and the first few of their names.
+  std::int64_t numbered_runs = 0;
+  std::vector<std::string> numbered_run_names;
   // How the record day placed the clips: the events, whether a clip past the 23rd shares an
   // hour with the clips before it, the first 23 clips that start after their hours' start
   // because a longer clip fills it, the first of them as said ("clip 2 ("B.mov")") and where it
@@ -36,6 +39,9 @@ struct WalkSummary {
   std::string exiftool_said;
   bool stops_alike = true;
 };
+
+// Counts an image sequence, shown as `shown`, that is timed by its first frame's number.
+void count_numbered_run(const std::string& shown, WalkSummary& summary);
 
 // Counts a file on which ExifTool ended without answering, with what it said.
 void count_exiftool_stop(const std::string& said, WalkSummary& summary);

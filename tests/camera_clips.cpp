@@ -477,6 +477,14 @@ std::filesystem::path quicktime_folder() {
   return std::filesystem::path(TEST_FIXTURES) / "quicktime";
 }
 
+std::filesystem::path red_folder() {
+  return std::filesystem::path(TEST_FIXTURES) / "red";
+}
+
+std::filesystem::path sequence_folder() {
+  return std::filesystem::path(TEST_FIXTURES) / "sequence";
+}
+
 std::filesystem::path fixture_folder(const std::string& name) {
   const std::filesystem::path tests = TEST_FIXTURES;
   for (const char* folder :

@@ -85,5 +85,9 @@ std::string expected_camera_list(const CameraRun& run);
 // The folders of MXF clips and of QuickTime, MP4 and Broadcast WAV clips.
 std::filesystem::path mxf_folder();
 std::filesystem::path quicktime_folder();
+// The RED clips of tests/red, made by its make_fixtures.
+std::filesystem::path red_folder();
+// The image sequences of tests/sequence, made by its make_fixtures.
+std::filesystem::path sequence_folder();
 // The folder of the committed clip of this name.
 std::filesystem::path fixture_folder(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "camera_clips.h"
 #include "read_file.h"
@@ -68,6 +69,10 @@ void make_card(const fs::path& folder) {
   // P2: an MXF clip with its clip XML, icon and proxy index, and the last clip's name.
   fs::create_directories(folder / "CONTENTS/VIDEO");
   fs::copy_file(mxf_folder() / "tc_25.mxf", folder / "CONTENTS/VIDEO/0001AB.MXF");
+  // Its sound, a file a channel, sorts before its picture; counted, never listed.
+  fs::create_directories(folder / "CONTENTS/AUDIO");
+  fs::copy_file(mxf_folder() / "tc_25.mxf", folder / "CONTENTS/AUDIO/0001AB00.MXF");
+  fs::copy_file(mxf_folder() / "tc_25.mxf", folder / "CONTENTS/AUDIO/0001AB01.MXF");
   write(folder / "CONTENTS/CLIP/0001AB.XML", "<?xml version=\"1.0\"?>\n<P2Main/>\n");
   write(folder / "CONTENTS/ICON/0001AB.BMP", bmp());
   write(folder / "CONTENTS/PROXY/0001AB.BIN", "P2 proxy index");
@@ -82,6 +87,9 @@ void make_card(const fs::path& folder) {
           std::string("MPLS0100", 8) + std::string(4, '\0'));
   }
   write(folder / kCardUnreadable, clip);
+  // A drone's and an action camera's proxies beside their clips: movies too, but no clips.
+  write(folder / "DCIM/100MEDIA/DJI_0001.LRF", clip);
+  write(folder / "DCIM/100GOPRO/GL010001.LRV", clip);
   // What an offload adds.
   write(folder / "card.md5", "d41d8cd98f00b204e9800998ecf8427e  M4ROOT/CLIP/C0001.MP4\n");
   write(folder / "offload_report.txt", "Offloaded and verified.\n");
@@ -105,12 +113,20 @@ std::vector<std::string> card_notices(const std::string& unreadable_words, char 
       "Left out " + shown("M4ROOT/CLIP/C0002.MP4") +
           ": ExifTool found no duration in it (Truncated 'mdat' data*), so it may be cut short or "
           "damaged.",
-      "Left out 23 files that are no clips: 4 .XML, 4 .BDM, 2 .TXT, 2 .BIN, 2 ._* (macOS), "
-      "2 .JPG, 2 .CPI, 2 .MPL and 3 other kinds.",
+      "Left out 27 files that are no clips: 4 .XML, 4 .BDM, 2 P2 sound files, 2 proxies, 2 .TXT, "
+      "2 .BIN, 2 ._* (macOS), 2 .JPG and 5 other kinds.",
       "Timed 2 clips: 1 by a QuickTime timecode track, 1 by MXF.",
       "Left out for errors: 2 files that Kestrune could not read, named above. The list lacks "
       "their clips.",
   };
+}
+
+std::vector<std::string> event_lines(const std::string& list) {
+  std::vector<std::string> events;
+  std::istringstream lines(list);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("0000")) events.push_back(line.substr(0, line.find('\r')));
+  return events;
 }
 
 bool says_card_notices(std::string output, const std::vector<std::string>& expected,

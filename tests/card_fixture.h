@@ -6,8 +6,8 @@
 #include <vector>
 
 // A camera card as a DIT offloads it, Sony-, P2- and AVCHD-like at once: two clips, one clip cut
-// short, one clip for the test to make unreadable, and 23 files that cameras and offloads write
-// around clips.
+// short, one clip for the test to make unreadable, and 27 files that cameras and offloads write
+// around clips (among them two proxies and a P2 clip's two sound files).
 
 // The clip that the test makes unreadable, below the card's folder.
 inline constexpr std::string_view kCardUnreadable = "PRIVATE/AVCHD/BDMV/STREAM/00001.MTS";
@@ -28,6 +28,9 @@ std::vector<std::string> card_notices(const std::string& unreadable_words, char 
 // lines that `expected` gives; tells what differs.
 bool says_card_notices(std::string output, const std::vector<std::string>& expected,
                        std::string& difference);
+
+// A list's event lines, without the comments after each or their line ends.
+std::vector<std::string> event_lines(const std::string& list);
 
 // The titled list that the run writes.
 std::string card_list();

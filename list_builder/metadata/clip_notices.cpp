@@ -15,6 +15,8 @@ std::string own_start_words(StartFrom from) {
       return "its AVCHD timecode";
     case StartFrom::time_reference:
       return "its Broadcast WAV time reference";
+    case StartFrom::red:
+      return "its RED timecode";
     default:
       return "00:00:00:00";
   }
@@ -48,6 +50,7 @@ std::string clip_notice(const ClipTiming& timing, const std::string& name, const
       return in_quotes(name) + " has a QuickTime timecode track Kestrune cannot read (" +
              timing.problem + "), so its event starts at 00:00:00:00.";
     case ClipIssue::no_length:  // told after the walk, by the file's kind (left_out_summary.h)
+    case ClipIssue::uncounted_red:
     case ClipIssue::own_start:  // told once, after the walk
     case ClipIssue::none:
       break;
@@ -79,6 +82,11 @@ std::vector<std::string> reading_notices(const ClipTiming& timing, const std::st
                     std::to_string(timing.disagreeing_byte->fps) +
                     ", so Kestrune counts its timecode at " +
                     std::to_string(timing.disagreeing_byte->fps) + " frames a second.");
+  if (timing.ignored_drop_flag)
+    lines.push_back(in_quotes(name) + " has a QuickTime timecode track at " +
+                    std::to_string(*timing.ignored_drop_flag) +
+                    " frames a second marked drop frame, which no clock at that rate counts, so "
+                    "Kestrune reads its timecode as non-drop.");
   return lines;
 }
 

@@ -7,6 +7,9 @@
 #include "exiftool_reader.h"
 #include "file_values.h"
 #include "path_text.h"
+#include "red_clip.h"
+#include "red_notices.h"
+#include "sequence_notices.h"
 
 namespace fs = std::filesystem;
 
@@ -44,8 +47,11 @@ void add_line(std::vector<std::string>& lines, std::string line) {
 
 }  // namespace
 
-ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
-  const std::string shown = path_text(file.relative);
+ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings) {
+  const FoundFile& file = clip.file;
+  const std::string shown = path_text(clip_relative(clip));
+  if (!clip.missing.empty())
+    return with_line(ClipReading::Outcome::unread, missing_start_notice(clip));
   std::optional<fs::path> given = exiftool_file_path(file.path);
   if (!given)
     return with_line(ClipReading::Outcome::unread,
@@ -57,6 +63,14 @@ ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
   if (!reply) return read_failure(reply.error(), shown);
   ClipTags tags = clip_tags(*reply);
   add_file_values(tags, file.path, *settings.rate);
+  std::vector<fs::path> more;
+  for (const FoundFile& later : clip.more) more.push_back(later.path);
+  add_red_values(tags, file.path, more);
+  if (clip.run) {
+    tags.frame_run = frame_tags(*reply);
+    tags.frame_run->first_number = clip.run->first;
+    tags.frame_run->frames = clip.run->last - clip.run->first + 1;
+  }
   ClipReading reading;
   // Numbered when it is appended, once every clip before it has been read.
   reading.timing = clip_times(tags, *settings.rate, settings.handles);
@@ -67,10 +81,14 @@ ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
   }
   reading.outcome = ClipReading::Outcome::event;
   // The start timecode's text, for a word about it when it cannot be read.
-  std::string start = tags.start.value_or(tags.mxf_start.value_or(tags.sony_xml.value.value_or(
-      tags.sony_sidecar.value.value_or(tags.avchd.value_or(tags.time_reference.value_or(""))))));
+  std::string start = tags.start.value_or(
+      tags.mxf_start.value_or(tags.sony_xml.value.value_or(tags.sony_sidecar.value.value_or(
+          tags.avchd.value_or(tags.time_reference.value_or(tags.red_start.value_or("")))))));
+  add_line(reading.lines, gap_notice(clip));
   add_line(reading.lines, clip_notice(reading.timing, shown, start, settings.handles_answer));
   for (std::string& line : reading_notices(reading.timing, shown))
+    add_line(reading.lines, std::move(line));
+  for (std::string& line : red_notices(reading.timing, clip))
     add_line(reading.lines, std::move(line));
   add_line(reading.lines, midnight_notice(reading.timing, shown));
   return reading;

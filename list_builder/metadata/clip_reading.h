@@ -8,7 +8,7 @@
 #include "file_kind.h"
 #include "sony_sidecar.h"
 #include "timecode.h"
-#include "walk.h"
+#include "walk_clip.h"
 
 // One clip's trip: ExifTool's run on it (with its Sony XML beside it), the start of its timecode
 // track where ExifTool cannot give it, its timing and the words about it. It touches no console
@@ -38,5 +38,5 @@ struct ClipReading {
   std::optional<std::string> exiftool_said = std::nullopt;
 };
 
-// Reads the clip that the walk found as `file`.
-ClipReading read_clip(const FoundFile& file, const ClipSettings& settings);
+// Reads the clip that the walk found as `clip`.
+ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings);

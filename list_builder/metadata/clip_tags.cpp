@@ -132,9 +132,10 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
   // time reference in samples at its sample rate. The rest say how each start counts its
   // frames: an MXF track's edit rate, timebase and drop frame, XMP's time format, the picture's
   // frame rate, a Sony clip's embedded XML, an AVCHD stream's timecode and a sound recorder's
-  // iXML timecode rate. The file's type, and ExifTool's error or warning, tell a clip that is
-  // damaged from a file that is no clip (asked for, the error is given as a tag rather than as
-  // a line of its own).
+  // iXML timecode rate, a RED clip's frame rate, and the timecode and rate of an image
+  // sequence's first frame (DPX's TV header, OpenEXR's, CinemaDNG's). The file's type, and
+  // ExifTool's error or warning, tell a clip that is damaged from a file that is no clip (asked
+  // for, the error is given as a tag rather than as a line of its own).
   static const std::vector<std::vector<std::string>> requests{
       {"-G:0:1:5",
        "-Duration",
@@ -158,6 +159,14 @@ const std::vector<std::vector<std::string>>& clip_tag_requests() {
        "-H264:TimeCode",
        "-XML:BwfxmlSpeedTimecodeRate",
        "-XML:BwfxmlSpeedTimecodeFlag",
+       "-Red:FrameRate",
+       "-File:TimeCode",
+       "-File:FrameRate",
+       "-File:OriginalFrameRate",
+       "-OpenEXR:TimeCode",
+       "-OpenEXR:FramesPerSecond",
+       "-EXIF:TimeCodes",
+       "-EXIF:FrameRate",
        "-MIMEType",
        "-Error",
        "-Warning"},
@@ -186,6 +195,9 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
     if (in_group(line, "XML", "BwfxmlSpeedTimecodeFlag")) tags.ixml_flag = line.value;
     if (in_group(line, "H264", "TimeCode") && !tags.avchd) tags.avchd = line.value;
     if (line.tag == "MIMEType" && line.value == "audio/x-wav") tags.wave_sound = true;
+    if (in_group(line, "Red", "StartTimecode") && !tags.red_start) tags.red_start = line.value;
+    if (in_group(line, "Red", "FrameRate") && !tags.red_rate) tags.red_rate = line.value;
+    if (line.tag == "MIMEType" && line.value == "video/x-red-r3d") tags.red_file = true;
     read_sony(line, "XML", "", tags.sony_xml);
     read_sony(line, "XMP", "NonRealTimeMeta", tags.sony_sidecar);
     if (is_mxf_start(line) && (mxf == nullptr || (!in_file_package(*mxf) && in_file_package(line))))
@@ -197,6 +209,23 @@ ClipTags clip_tags(const std::vector<TagLine>& reply) {
   }
   read_mxf_picture(reply, tags);
   read_video_track(reply, tags);
+  return tags;
+}
+
+FrameTags frame_tags(const std::vector<TagLine>& reply) {
+  FrameTags tags;
+  for (const TagLine& line : reply) {
+    if (in_group(line, "File", "TimeCode")) tags.dpx_timecode = line.value;
+    if (in_group(line, "File", "FrameRate")) tags.dpx_rate = line.value;
+    if (in_group(line, "File", "OriginalFrameRate")) tags.dpx_original_rate = line.value;
+    if (in_group(line, "ExifTool", "Warning") &&
+        line.value.starts_with("Unexpected DPX header length"))
+      tags.dpx_odd_header = true;
+    if (in_group(line, "OpenEXR", "TimeCode")) tags.exr_timecode = line.value;
+    if (in_group(line, "OpenEXR", "FramesPerSecond")) tags.exr_rate = line.value;
+    if (in_group(line, "EXIF", "TimeCodes")) tags.dng_timecode = line.value;
+    if (in_group(line, "EXIF", "FrameRate")) tags.dng_rate = line.value;
+  }
   return tags;
 }
 

@@ -11,6 +11,9 @@
 // each was found, how each counts, and what kind of file it is (file_kind.h).
 const std::vector<std::vector<std::string>>& clip_tag_requests();
 
+// What the same reply gives of an image sequence's first frame: its timecode and rate.
+FrameTags frame_tags(const std::vector<TagLine>& reply);
+
 // What the same ExifTool run asks about a Sony clip's <name>M01.XML beside it.
 const std::vector<std::string>& sidecar_request();
 

@@ -22,6 +22,12 @@ FileKind file_kind(const std::vector<TagLine>& reply);
 // data on disks of other systems: never a clip, whatever its extension.
 bool is_finder_data(std::string_view name);
 
+// The kind under which a file that a camera writes beside a clip is counted among the files that
+// are no clips, without ExifTool reading it: a proxy (DJI's .LRF, GoPro's and Insta360's .LRV),
+// or a sound file of a P2 clip (CONTENTS/AUDIO/<clip>NN.MXF beside its picture,
+// CONTENTS/VIDEO/<clip>.MXF). Nothing for any other file.
+std::optional<std::string> companion_kind(const std::filesystem::path& path);
+
 // Whether the file holds video or sound: by the type ExifTool gives it or, where ExifTool cannot
 // tell, by an extension that cameras and sound recorders give their clips (but for macOS's "._"
 // files beside them).

@@ -1,6 +1,9 @@
 #include "file_kind.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -46,6 +49,38 @@ TEST(FileKind, GivesExifToolsErrorBeforeItsWarning) {
   EXPECT_EQ(file_kind({warning}).problem, "Truncated 'mdat' data");
   EXPECT_EQ(file_kind({warning, error}).problem, "File is empty");
   EXPECT_EQ(file_kind({{{"QuickTime"}, "Warning", "a warning of the clip's own"}}).problem, "");
+}
+
+// Proxies by their extension; a P2 clip's sound only beside its picture, as a card lays them out.
+TEST(FileKind, CountsProxiesAndTheSoundOfAP2ClipApart) {
+  namespace fs = std::filesystem;
+  const fs::path card =
+      fs::temp_directory_path() / ("kestrune_companions_" + std::to_string(getpid()));
+  fs::remove_all(card);
+  for (const char* file : {"CONTENTS/VIDEO/0001AB.MXF", "lower/contents/video/0002CD.mxf"}) {
+    fs::create_directories((card / file).parent_path());
+    std::ofstream(card / file) << "picture";
+  }
+  const struct {
+    const char* file;
+    std::optional<std::string> kind;
+  } cases[] = {
+      {"DCIM/DJI_0001.LRF", "proxies"},
+      {"DCIM/GL010001.lrv", "proxies"},
+      {"DCIM/DJI_0001.MP4", std::nullopt},
+      {"CONTENTS/AUDIO/0001AB00.MXF", "P2 sound files"},
+      {"CONTENTS/AUDIO/0001AB03.MXF", "P2 sound files"},
+      {"lower/contents/audio/0002CD01.mxf", "P2 sound files"},
+      // Sound recorded with no picture is a clip of its own.
+      {"CONTENTS/AUDIO/0009ZZ00.MXF", std::nullopt},
+      {"CONTENTS/VIDEO/0001AB.MXF", std::nullopt},
+      {"SOUND/AUDIO/0001AB00.MXF", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(companion_kind(card / c.file), c.kind);
+  }
+  fs::remove_all(card);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "camera_timecode.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -27,7 +29,31 @@ std::optional<std::int64_t> bcd(int byte) {
 constexpr int kDropFrame = 0x40;  // in the frames byte
 constexpr int kFrameMask = 0x3f, kSecondMask = 0x7f, kMinuteMask = 0x7f, kHourMask = 0x3f;
 
+// A label of four BCD bytes with their flag bits, the drop-frame flag in the frames byte.
+std::optional<FlaggedLabel> label_of_bytes(int hours_byte, int minutes_byte, int seconds_byte,
+                                           int frames_byte) {
+  auto hours = bcd(hours_byte & kHourMask), minutes = bcd(minutes_byte & kMinuteMask),
+       seconds = bcd(seconds_byte & kSecondMask), frames = bcd(frames_byte & kFrameMask);
+  if (!hours || !minutes || !seconds || !frames) return std::nullopt;
+  return FlaggedLabel{{*hours, *minutes, *seconds, *frames}, (frames_byte & kDropFrame) != 0};
+}
+
 }  // namespace
+
+std::optional<Label> label_fields(std::string_view text) {
+  std::vector<std::int64_t> fields{0};
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c == ':' || c == ';')
+      fields.push_back(0);
+    else if (c >= '0' && c <= '9')
+      fields.back() = std::min<std::int64_t>(fields.back() * 10 + (c - '0'), 1000000);
+    else
+      return std::nullopt;
+  }
+  if (fields.size() != 4) return std::nullopt;
+  return Label{fields[0], fields[1], fields[2], fields[3]};
+}
 
 std::optional<Counting> xmp_time_format(std::string_view format) {
   struct Format {
@@ -90,7 +116,7 @@ std::optional<LabelStart> sony_start(std::string_view value, std::string_view tc
   return start_from_label(label, *checked);
 }
 
-std::optional<AvchdStart> avchd_start(std::string_view text) {
+std::optional<FlaggedLabel> avchd_start(std::string_view text) {
   if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != ':') return std::nullopt;
   std::array<int, 4> bytes{};  // hours, minutes, seconds, frames
   for (std::size_t i = 0; i < 4; ++i) {
@@ -98,8 +124,24 @@ std::optional<AvchdStart> avchd_start(std::string_view text) {
     if (!byte) return std::nullopt;
     bytes[i] = *byte;
   }
-  auto hours = bcd(bytes[0] & kHourMask), minutes = bcd(bytes[1] & kMinuteMask),
-       seconds = bcd(bytes[2] & kSecondMask), frames = bcd(bytes[3] & kFrameMask);
-  if (!hours || !minutes || !seconds || !frames) return std::nullopt;
-  return AvchdStart{{*hours, *minutes, *seconds, *frames}, (bytes[3] & kDropFrame) != 0};
+  return label_of_bytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+std::optional<FlaggedLabel> packed_timecode(std::uint32_t value) {
+  if (value == 0xFFFFFFFF) return std::nullopt;
+  return label_of_bytes(static_cast<int>(value >> 24), static_cast<int>(value >> 16 & 0xff),
+                        static_cast<int>(value >> 8 & 0xff), static_cast<int>(value & 0xff));
+}
+
+std::optional<FlaggedLabel> dng_timecode(std::string_view text) {
+  // The first of up to ten timecodes, eight bytes each; only the first four hold the label.
+  if (text.size() < 23 || (text.size() > 23 && text[23] != ' ')) return std::nullopt;
+  std::array<int, 4> bytes{};  // frames, seconds, minutes, hours
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (i < 7 && text[3 * i + 2] != '.') return std::nullopt;
+    auto byte = hex_byte(text.substr(3 * i, 2));
+    if (!byte) return std::nullopt;
+    if (i < 4) bytes[i] = *byte;
+  }
+  return label_of_bytes(bytes[3], bytes[2], bytes[1], bytes[0]);
 }

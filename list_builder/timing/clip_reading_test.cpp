@@ -124,4 +124,20 @@ TEST(TrackRateByte, IsNamedWhereItDisagreesWithTheTrack) {
   EXPECT_EQ(timing.disagreeing_byte->fps, 30);
 }
 
+// A 25 fps track flagged drop frame: frame 90,000 is 01:00:00:00 counted non-drop, where a 29.97
+// drop-frame count would make another label of it, and the clip is named for it.
+TEST(TrackDropFlag, AtARateNoClockDropsIsReadAsNonDropAndNamed) {
+  ClipTags tags{std::nullopt, "1", std::nullopt};
+  tags.timecode_track = true;
+  tags.track_start = TrackTimecode{90000, 25, 1, 25, true};
+  ClipTiming timing = timed(tags, "25");
+  EXPECT_EQ(timing.issue, ClipIssue::own_start);
+  EXPECT_EQ(source_in(timing), "01:00:00:00");
+  EXPECT_EQ(timing.ignored_drop_flag, 25);
+  tags.track_start = TrackTimecode{107892, 30000, 1001, 30, true};
+  timing = timed(tags, "29.97");
+  EXPECT_EQ(source_in(timing), "01:00:00;00");
+  EXPECT_FALSE(timing.ignored_drop_flag);
+}
+
 }  // namespace

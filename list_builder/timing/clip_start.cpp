@@ -78,6 +78,22 @@ std::optional<Counting> counting_of(int fps, bool drop, TrueRate rate) {
   return Counting{fps, drop, rate};
 }
 
+std::optional<Counting> list_rate_counting(std::string_view rate, bool drop) {
+  auto own = rate_from_decimal(rate);
+  if (!own) return std::nullopt;
+  for (std::string_view text : {"23.98", "24", "25", "29.97", "30", "50", "59.94", "60"}) {
+    const FrameRate& list = *frame_rate(text);
+    // A decimal's fraction may be as large as 2^62 over 2^62: cross products past 64 bits are
+    // no list's rate.
+    std::int64_t a = 0, b = 0;
+    if (__builtin_mul_overflow(list.num, own->den, &a) ||
+        __builtin_mul_overflow(list.den, own->num, &b))
+      continue;
+    if (a == b) return Counting{list.fps, drop && (list.fps == 30 || list.fps == 60), *own};
+  }
+  return std::nullopt;
+}
+
 Counting counting_of_rate(const FrameRate& rate) {
   return {rate.fps, rate.drop, {rate.num, rate.den}};
 }

@@ -43,6 +43,11 @@ std::optional<TrueRate> rate_from_decimal(std::string_view text);
 // A counting of a drop-frame flag (checked against the nominal rate: only 30 and 60 drop).
 std::optional<Counting> counting_of(int fps, bool drop, TrueRate rate);
 
+// The counting of a frame's rate as ExifTool prints it with -n (a decimal such as
+// "23.976023976024" or "23.976"), snapped to the list's rate it is (23.976 is 24000 / 1001),
+// with drop frame where `drop` and the rate drops frames; nothing for a rate no list has.
+std::optional<Counting> list_rate_counting(std::string_view rate, bool drop);
+
 // The counting of a list's rate.
 Counting counting_of_rate(const FrameRate& rate);
 

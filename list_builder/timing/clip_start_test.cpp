@@ -157,4 +157,34 @@ TEST(FramesOfSeconds, CountsThePicturesOwnFrames) {
   EXPECT_FALSE(frames_of_seconds("999999999999999999.9", {std::int64_t{1} << 62, 1}));
 }
 
+// ExifTool prints a RED1 header's rate to a few places, a RED2 header's in full; drop frame
+// stays only at a rate that drops frames.
+TEST(ListRateCounting, SnapsAFramesRateToAListsRate) {
+  const struct {
+    const char* rate;
+    int fps;  // 0: no list's rate
+    std::int64_t num, den;
+  } cases[] = {
+      {"23.976023976024", 24, 24000, 1001},
+      {"23.976", 24, 24000, 1001},
+      {"25", 25, 25, 1},
+      {"29.97", 30, 30000, 1001},
+      {"59.94006", 60, 60000, 1001},
+      {"48", 0, 0, 0},
+      {"120", 0, 0, 0},
+      {"997279972997279972", 0, 0, 0},
+      {"", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    auto counting = list_rate_counting(c.rate, false);
+    ASSERT_EQ(counting.has_value(), c.fps != 0);
+    if (!counting) continue;
+    EXPECT_EQ(counting->fps, c.fps);
+    EXPECT_FALSE(counting->drop);
+    EXPECT_EQ(counting->rate.num * c.den, counting->rate.den * c.num);
+    EXPECT_EQ(list_rate_counting(c.rate, true)->drop, c.fps == 30 || c.fps == 60);
+  }
+}
+
 }  // namespace

@@ -21,22 +21,6 @@ Start seconds_value(const FrameRate& rate, const std::optional<std::string>& sec
   return timecode_from_text(rate, "00:00:" + *seconds);
 }
 
-// The fields of a label "h:m:s:f" (";" may stand for any ':'), each of a few digits.
-std::optional<Label> label_fields(std::string_view text) {
-  std::vector<std::int64_t> fields{0};
-  if (text.empty()) return std::nullopt;
-  for (char c : text) {
-    if (c == ':' || c == ';')
-      fields.push_back(0);
-    else if (c >= '0' && c <= '9')
-      fields.back() = std::min<std::int64_t>(fields.back() * 10 + (c - '0'), 1000000);
-    else
-      return std::nullopt;
-  }
-  if (fields.size() != 4) return std::nullopt;
-  return Label{fields[0], fields[1], fields[2], fields[3]};
-}
-
 // A start in the clip's own counting at the list's rate, kept in `timing` where it is given.
 Start moved_start(const ClipStart& start, const FrameRate& rate, ClipTiming* timing) {
   if (timing != nullptr) timing->file_start = start;
@@ -141,11 +125,41 @@ Start track_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timin
   if (!counting) return std::unexpected(counting.error());
   if (counting->byte_disagrees)
     timing.disagreeing_byte = ClipTiming::RateByte{track.frames_per_second, counting->counting.fps};
+  if (counting->drop_flag_ignored) timing.ignored_drop_flag = counting->counting.fps;
   return moved_start({track.frame_number, counting->counting}, rate, &timing);
+}
+
+// A RED clip's start, counted at its own rate, else as a label at the list's.
+Start red_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
+  if (!tags.red_start) return std::unexpected(std::string());
+  auto counting = tags.red_rate ? list_rate_counting(*tags.red_rate, false) : std::nullopt;
+  auto start = red_start(*tags.red_start, counting.value_or(counting_of_rate(rate)));
+  if (!start) return std::unexpected(std::string());
+  if (start->half_rate) timing.red_half_rate = *tags.red_start;
+  if (counting && tags.red_segments && *tags.red_segments)
+    timing.red_breaks = red_breaks(**tags.red_segments, *counting);
+  return moved_start(start->start, rate, &timing);
+}
+
+// An image sequence's start: its first frame's timecode, counted at its own rate where it gives
+// one that a list has, else as a label at the list's; where it has none that reads, its number
+// as a non-drop frame count at the list's rate (frame 86400 at 24 is 01:00:00:00).
+Timecode frame_run_start(const FrameTags& run, const FrameRate& rate, ClipTiming& timing) {
+  if (auto own = frame_timecode(run)) {
+    auto counting = own->rate ? list_rate_counting(*own->rate, own->label.drop) : std::nullopt;
+    if (auto start = label_start(own->label.label, counting.value_or(counting_of_rate(rate)), rate,
+                                 &timing)) {
+      timing.from = StartFrom::frame_timecode;
+      return *start;
+    }
+  }
+  timing.from = StartFrom::frame_number;
+  return start_at_rate({run.first_number, {rate.fps, false, {rate.num, rate.den}}}, rate);
 }
 
 // The file's own start, where the XMP one is missing or unreadable, in the order they win.
 std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
+  if (tags.frame_run) return frame_run_start(*tags.frame_run, rate, timing);
   if (auto mxf = mxf_start(tags, rate, &timing)) {
     timing.from = StartFrom::mxf;
     return *mxf;
@@ -169,6 +183,10 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
     timing.from = StartFrom::time_reference;
     return *reference;
   }
+  if (auto red = red_value(tags, rate, timing)) {
+    timing.from = StartFrom::red;
+    return *red;
+  }
   return std::nullopt;
 }
 
@@ -178,6 +196,14 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
 // is the list's. Of a sound roll only the frames its sound fills whole count, so that its event
 // never runs past its end.
 std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate& rate) {
+  if (tags.frame_run) return tags.frame_run->frames;
+  if (tags.red_segments && *tags.red_segments) {
+    std::int64_t frames = 0;
+    // Fewer than a thousand files of fewer than kMostRedAtoms frames each: no overflow.
+    for (const RedSegment& segment : **tags.red_segments) frames += segment.frames;
+    auto counting = tags.red_rate ? list_rate_counting(*tags.red_rate, false) : std::nullopt;
+    return counting ? frames_at_rate(frames, counting->rate, rate) : frames;
+  }
   if (tags.sound_length && *tags.sound_length)
     return whole_frames((*tags.sound_length)->samples, (*tags.sound_length)->sample_rate,
                         {rate.num, rate.den});
@@ -209,6 +235,11 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
   if (tags.sound_length && !*tags.sound_length) timing.sound_problem = tags.sound_length->error();
   if (tags.picture_frames && !*tags.picture_frames)
     timing.length_problem = tags.picture_frames->error();
+  if (tags.red_segments && !*tags.red_segments) {
+    timing.issue = ClipIssue::uncounted_red;
+    timing.length_problem = tags.red_segments->error();
+    return timing;
+  }
   auto frames = length_frames(tags, rate);
   if (!frames) {
     timing.issue = ClipIssue::no_length;
@@ -233,7 +264,7 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
     timing.issue = ClipIssue::bad_track;
   } else {
     const bool given = tags.start || tags.mxf_start || tags.time_reference || tags.avchd ||
-                       tags.sony_xml.value || tags.sony_sidecar.value;
+                       tags.sony_xml.value || tags.sony_sidecar.value || tags.red_start;
     timing.issue = given ? ClipIssue::bad_start : ClipIssue::no_start;
   }
   if (!startTC) startTC = zero;

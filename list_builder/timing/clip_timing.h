@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "clip_start.h"
+#include "red_timecode.h"
+#include "sequence_timecode.h"
 #include "timecode.h"
 #include "track_counting.h"
 
@@ -89,6 +91,14 @@ struct ClipTags {
   // The sound's length as counted from its samples in the file, where the file was read for
   // it, or why they could not be counted; ExifTool's Duration is taken only then.
   std::optional<std::expected<SoundLength, std::string>> sound_length = std::nullopt;
+  // A RED .R3D clip's StartTimecode and FrameRate (its first file's, from ExifTool), and each of
+  // its files' frames as counted in them, or why they could not be: its length is their sum.
+  bool red_file = false;  // by the type ExifTool gives it (MIMEType "video/x-red-r3d")
+  std::optional<std::string> red_start = std::nullopt;
+  std::optional<std::string> red_rate = std::nullopt;
+  std::optional<std::expected<std::vector<RedSegment>, std::string>> red_segments = std::nullopt;
+  // An image sequence: its run, and its first frame's tags. Its length is its frames.
+  std::optional<FrameTags> frame_run = std::nullopt;
 };
 
 // Whether the clip's start is to be read from its timecode track: it has one, and neither an
@@ -96,7 +106,18 @@ struct ClipTags {
 bool wants_track_start(const ClipTags& tags, const FrameRate& rate);
 
 // Where a clip's start timecode came from.
-enum class StartFrom { xmp, mxf, timecode_track, sony, avchd, time_reference, nothing };
+enum class StartFrom {
+  xmp,
+  mxf,
+  timecode_track,
+  sony,
+  avchd,
+  time_reference,
+  red,
+  frame_timecode,  // an image sequence's first frame's timecode
+  frame_number,    // its first frame's number, a frame count at the list's rate
+  nothing
+};
 
 // Why a clip has no event, or what was assumed for it.
 enum class ClipIssue {
@@ -107,6 +128,7 @@ enum class ClipIssue {
   bad_start_own,  // an XMP start timecode that is no timecode: likewise
   bad_track,      // a timecode track that cannot be read: the clip starts at 00:00:00:00
   no_length,      // no duration: not a media file
+  uncounted_red,  // a RED file whose frames Kestrune cannot count: `length_problem` says why
   too_short,      // no longer than both handles together: the event would run backwards
   too_long,       // a day or longer: its event would wrap round the clock
 };
@@ -135,6 +157,14 @@ struct ClipTiming {
   // The start as the clip's file counts it, where the file gave its counting: the list's source
   // timecodes are the clip's own only where that counting is the list's.
   std::optional<ClipStart> file_start;
+  // Where the start came from a timecode track that sets the drop-frame flag at this rate, at
+  // which no clock drops frames: it was counted as non-drop.
+  std::optional<int> ignored_drop_flag;
+  // A RED clip above 30 frames a second whose start was counted at half its rate: the label.
+  std::optional<std::string> red_half_rate;
+  // A spanned RED clip's files whose start does not follow on from the file before, by their
+  // place in the set (1 for _002).
+  std::vector<std::size_t> red_breaks;
 };
 
 // The event of a clip from its tags, the source points moved in by the handles; its record side

@@ -160,7 +160,7 @@ TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
       {"an unreadable track", "25", tags({}, {}, unread, {}, {}), "00:00:00:00",
        ClipIssue::bad_track, StartFrom::nothing},
       {"a track no clock counts", "25",
-       tags({}, {}, TrackTimecode{0, 25, 1, 25, true}, "172800000", "48000"), "01:00:00:00",
+       tags({}, {}, TrackTimecode{0, 25, 0, 25, false}, "172800000", "48000"), "01:00:00:00",
        ClipIssue::own_start, StartFrom::time_reference},
       // One hour and 1,920 samples: one frame at 25.
       {"a time reference", "25", tags({}, {}, {}, "172801920", "48000"), "01:00:00:01",

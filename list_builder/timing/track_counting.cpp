@@ -8,11 +8,10 @@ std::expected<TrackCounting, std::string> track_counting(const TrackTimecode& tr
     return std::unexpected("its timecode track's frames last " +
                            std::to_string(track.frame_duration) + "/" +
                            std::to_string(track.time_scale) + " s, which no clock counts");
-  auto counting = counting_of(fps, track.drop, {track.time_scale, track.frame_duration});
-  if (!counting)
-    return std::unexpected("its timecode track counts " + std::to_string(fps) +
-                           " frames a second in drop frame, which no clock does");
+  const TrueRate rate{track.time_scale, track.frame_duration};
+  // counting_of refuses only a drop-frame flag at a rate that no clock drops frames at.
+  const Counting counting = counting_of(fps, track.drop, rate).value_or(Counting{fps, false, rate});
   const std::uint32_t nominal = static_cast<std::uint32_t>(fps);
   const bool agrees = track.frames_per_second == nominal || track.frames_per_second + 1 == nominal;
-  return TrackCounting{*counting, !agrees};
+  return TrackCounting{counting, !agrees, track.drop && !counting.drop};
 }

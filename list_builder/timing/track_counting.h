@@ -20,6 +20,9 @@ struct TrackTimecode {
 struct TrackCounting {
   Counting counting;
   bool byte_disagrees = false;
+  // The track sets the drop-frame flag at a rate that no clock drops frames at (24, 25), as
+  // phone camera apps write it: it is counted as non-drop, as editing systems read it.
+  bool drop_flag_ignored = false;
 };
 
 // The counting of a timecode track. Its nominal rate is its time scale over its frame duration,

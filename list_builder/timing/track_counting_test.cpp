@@ -46,6 +46,26 @@ TEST(TrackCounting, KeepsTheCountOfA2997TrackWhoseByteSays29) {
             "19:26:48:04");
 }
 
+// No clock drops frames at 24 or 25: a track flagged so, as phone camera apps write it, counts as
+// non-drop, as editing systems read it, and says so. At 30 and 60 the flag stands.
+TEST(TrackCounting, ReadsADropFrameFlagThatNoClockAtItsRateKeepsAsNonDrop) {
+  const struct {
+    std::uint32_t scale, duration;
+    bool drop, ignored;
+  } cases[] = {
+      {25, 1, true, true},   {24000, 1001, true, true},  {24, 1, true, true},
+      {50, 1, true, true},   {30000, 1001, true, false}, {60000, 1001, true, false},
+      {25, 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + "/" + std::to_string(c.duration));
+    auto counting = track_counting({0, c.scale, c.duration, 0, c.drop});
+    ASSERT_TRUE(counting) << counting.error();
+    EXPECT_EQ(counting->counting.drop, c.drop && !c.ignored);
+    EXPECT_EQ(counting->drop_flag_ignored, c.ignored);
+  }
+}
+
 TEST(TrackCounting, SaysWhyNoClockCountsAsTheTrackSays) {
   const struct {
     TrackTimecode track;
@@ -56,8 +76,6 @@ TEST(TrackCounting, SaysWhyNoClockCountsAsTheTrackSays) {
       {{0, 1, 3, 25, false}, "its timecode track's frames last 3/1 s, which no clock counts"},
       {{0, 4000000000, 1, 25, false},
        "its timecode track's frames last 1/4000000000 s, which no clock counts"},
-      {{0, 25, 1, 25, true},
-       "its timecode track counts 25 frames a second in drop frame, which no clock does"},
   };
   for (const auto& c : cases) {
     auto counting = track_counting(c.track);
