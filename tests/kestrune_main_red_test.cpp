@@ -25,17 +25,25 @@ TEST_F(RedClips, ListsEachClipOnceAtItsOwnStartAndLength) {
       "Left out \"B001_C003_0202EF_001.R3D\": Kestrune cannot count the frames of this RED file "
       "(its end block does not agree with its frame index, and its parts cannot be followed past "
       "byte 466).",
-      "5 clips had no XMP start timecode, so their events start at their RED timecodes.",
-      "Left out for errors: 2 files that Kestrune could not read, named above. The list lacks "
-      "their clips.",
+      "Timed 5 clips: 5 by RED start timecodes.",
   };
+  const std::string unread =
+      "Left out for errors: 2 files that Kestrune could not read, named above. The list lacks "
+      "their clips.";
   const struct {
     char letter;
+    std::vector<std::string> moved;  // the lines that name the clips moved to the list's rate
     std::vector<std::string> events;
   } cases[] = {
       // The 25 fps clip spanned over three files (10, 8 and 5 frames) is one event, at the
       // walk's place of its folder; at 24 it starts at the same moment, 22 frames long.
       {'b',
+       {"1 clip runs at 59.94 fps non-drop, and the list at 24: \"A001_C004_0101GH_001.R3D\". Its "
+        "event was moved to the frames nearest the same moments, so its source timecodes are not "
+        "the clip's own.",
+        "1 clip runs at 25 fps, and the list at 24: "
+        "\"A001_C002_0101CD.RDC/A001_C002_0101CD_001.R3D\". Its event was moved to the frames "
+        "nearest the same moments, so its source timecodes are not the clip's own."},
        {"000001  A001_C001_0101AB_001.R3D V     C        01:00:00:00 01:00:00:12 01:00:00:00 "
         "01:00:00:12",
         "000002  A001_C004_0101GH_001.R3D V     C        10:00:36:10 10:00:36:14 02:00:00:00 "
@@ -48,6 +56,15 @@ TEST_F(RedClips, ListsEachClipOnceAtItsOwnStartAndLength) {
         "05:00:00:22"}},
       // At 59.94 listed at 60, the half-rate label's frame 12 is the clip's frame 24.
       {'h',
+       {"3 clips run at 23.976 fps, and the list at 60 non-drop: \"A001_C001_0101AB_001.R3D\", "
+        "\"B001_C001_0202AB_001.R3D\" and \"B001_C002_0202CD_001.R3D\". Their events were moved "
+        "to the frames nearest the same moments, so their source timecodes are not the clips' "
+        "own.",
+        "1 clip runs at 25 fps, and the list at 60 non-drop: "
+        "\"A001_C002_0101CD.RDC/A001_C002_0101CD_001.R3D\". Its event was moved to the frames "
+        "nearest the same moments, so its source timecodes are not the clip's own.",
+        "Most of the clips, 3 of 5, run at 23.976 fps: choosing A. 23.98 in the menu keeps their "
+        "own timecodes."},
        {"000001  A001_C001_0101AB_001.R3D V     C        01:00:03:36 01:00:04:06 01:00:00:00 "
         "01:00:00:30",
         "000002  A001_C004_0101GH_001.R3D V     C        10:00:00:24 10:00:00:34 02:00:00:00 "
@@ -64,9 +81,12 @@ TEST_F(RedClips, ListsEachClipOnceAtItsOwnStartAndLength) {
     fs::remove(list_);
     ProgramRun result = run(options(clips_.string() + "\n" + c.letter + "\n0\nRed\n"));
     EXPECT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> said = notices;
+    said.insert(said.end(), c.moved.begin(), c.moved.end());
+    said.push_back(unread);
     std::string difference;
-    EXPECT_TRUE(says_card_notices(result.output, notices, difference)) << difference << "\n"
-                                                                       << result.output;
+    EXPECT_TRUE(says_card_notices(result.output, said, difference)) << difference << "\n"
+                                                                    << result.output;
     EXPECT_EQ(event_lines(read_file(list_)), c.events);
   }
 }

@@ -31,6 +31,13 @@ TEST_F(ImageSequences, ListEachRunOnceFromItsFirstFrame) {
       "handles at both ends.",
       // A single numbered frame is no sequence.
       "Left out 1 file that is no clip: 1 .exr.",
+      "Timed 4 clips: 4 by their first frames' timecodes.",
+      "1 clip runs at 29.97 fps drop frame, and the list at 24: "
+      "\"pull/sh010_comp_v001.[1001-1004].exr\". Its event was moved to the frames nearest the "
+      "same moments, so its source timecodes are not the clip's own.",
+      "1 clip runs at 25 fps, and the list at 24: \"raw/A003_C002_[000000-000002].dng\". Its event "
+      "was moved to the frames nearest the same moments, so its source timecodes are not the "
+      "clip's own.",
       "1 image sequence has no timecode that Kestrune can read in its first frame, so its event "
       "starts at the first frame's number counted at the list's rate (frame 86400 at 24 is "
       "01:00:00:00): \"scan/B001C001_[0086400-0086402].dpx\".",
