@@ -5,6 +5,7 @@
 #include "answers.h"
 #include "clip_notices.h"
 #include "name_list.h"
+#include "rational.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool counts_alike(const Counting& a, const Counting& b) {
 }
 
 bool same_true_rate(const Counting& a, const Counting& b) {
-  return a.rate.num * b.rate.den == b.rate.num * a.rate.den;
+  return Wide{a.rate.num} * b.rate.den == Wide{b.rate.num} * a.rate.den;
 }
 
 // The menu's rate that counts as `counting` does, the one of its true rate where two do (23.98
@@ -72,7 +73,7 @@ const FrameRate* menu_rate_counting(const Counting& counting) {
 
 // A true rate to three decimals at most: "23.976", "29.97", "25".
 std::string rate_decimal(TrueRate rate) {
-  const std::int64_t thousandths = (rate.num * 2000 / rate.den + 1) / 2;
+  const std::int64_t thousandths = rescale(rate.num, 1000, rate.den, Rounding::nearest).value_or(0);
   std::string text = std::to_string(thousandths / 1000);
   std::string decimals = std::to_string(1000 + thousandths % 1000).substr(1);
   while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
