@@ -39,6 +39,9 @@ constexpr std::size_t kMostReaders = 16;
 // How far past the oldest clip not yet listed the readers may go, in clips a reader: far enough
 // that one slow clip does not hold the others up, near enough that few readings wait.
 constexpr std::size_t kReadAhead = 4;
+// Clips in a row that did not answer in time, after which the folder counts as one that
+// stopped answering (a share gone, a drive failing) rather than as one with a few bad clips.
+constexpr int kTimeOutsThatStop = 3;
 
 // Set once a drop-frame rate has been chosen; the list's FCM line follows it.
 bool dropFrame = false;
@@ -253,11 +256,16 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
   // in the walk's order, so that the list and the words are those of one clip after another.
   const std::size_t readers = usable_processors(kMostReaders);
   std::optional<std::string> stop;
+  int time_outs_in_a_row = 0;
   run_in_order<ClipReading>(
       files.size(), readers, readers * kReadAhead,
       [&](std::size_t i) { return read_clip(files[i], run); },
       [&](std::size_t i, ClipReading& reading) {
         stop = take_clip(files[i], reading, run, summary, left_out, tell);
+        time_outs_in_a_row = reading.timed_out ? time_outs_in_a_row + 1 : 0;
+        if (!stop && time_outs_in_a_row == kTimeOutsThatStop)
+          stop = stopped_answering_line(path_text(folder), kTimeOutsThatStop,
+                                        limit_text(exiftool_time_limit()));
         show_progress(i + 1);
         return !stop;
       },

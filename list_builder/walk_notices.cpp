@@ -121,3 +121,10 @@ std::string no_clip_read_line(const std::string& folder, const WalkSummary& summ
          " as a clip, so it made no list and an earlier list is as it was. " +
          (damaged.empty() ? "Check the files named above, then run Kestrune again." : damaged);
 }
+
+std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit) {
+  return "The folder " + in_quotes(folder) + " stopped answering: " + std::to_string(clips) +
+         " clips in a row did not answer within " + limit +
+         ", so Kestrune stopped reading it and made no list, and an earlier list is as it was. "
+         "Check that the drive or the share is connected and answers, then run Kestrune again.";
+}

@@ -48,3 +48,7 @@ void count_start(const ClipTiming& timing, WalkSummary& summary);
 
 // The lines after the walk, in order; `folder` is the folder as it is shown.
 std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary);
+
+// The line that ends a run whose folder stopped answering: `clips` clips in a row did not
+// answer within `limit` ("5 minutes").
+std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit);

@@ -23,6 +23,9 @@ void forget_group(int slot);
 // Ends every child's group that is held now, and every one given from now on: the run stops.
 void end_children();
 
+// True once the run stops (end_children): a wait for a child, which may never end, ends too.
+bool run_is_ending();
+
 // A file to remove if the run is stopped, until it is forgotten: a slot number, or -1 when
 // every slot is taken (the next run then removes the file). A file is forgotten before it is
 // renamed or closed.

@@ -76,6 +76,10 @@ void end_children() {
   end_groups();
 }
 
+bool run_is_ending() {
+  return ending;
+}
+
 int remove_with_run(StopFile path) {
   install_once();
   for (int slot = 0; slot < static_cast<int>(std::size(files)); ++slot) {

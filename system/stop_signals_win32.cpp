@@ -1,6 +1,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <atomic>
 #include <iterator>
 #include <mutex>
 
@@ -15,7 +16,8 @@ namespace {
 // A slot for each child that may run at once (the readers' and the check's), with room to spare.
 CRITICAL_SECTION lock;
 HANDLE jobs[40];
-bool ending = false;
+// Also read without the lock, which the handler may hold for good.
+std::atomic<bool> ending = false;
 HANDLE files[4];
 
 // Called with the lock held.
@@ -76,6 +78,10 @@ void end_children() {
   ending = true;
   end_jobs();
   LeaveCriticalSection(&lock);
+}
+
+bool run_is_ending() {
+  return ending;
 }
 
 int remove_with_run(StopFile file) {

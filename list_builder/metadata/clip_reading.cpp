@@ -5,7 +5,7 @@
 #include "clip_notices.h"
 #include "clip_tags.h"
 #include "exiftool_reader.h"
-#include "file_values.h"
+#include "file_values_apart.h"
 #include "path_text.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +35,7 @@ ClipReading read_failure(const ReadFailure& failure, const std::string& shown) {
   ClipReading reading =
       with_line(ClipReading::Outcome::unread, read_failure_notice(failure, shown));
   if (failure.kind == Kind::stopped) reading.exiftool_said = failure.said;
+  reading.timed_out = failure.kind == Kind::timed_out;
   return reading;
 }
 
@@ -56,8 +57,10 @@ ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
                          sony_sidecar(file, settings.files));
   if (!reply) return read_failure(reply.error(), shown);
   ClipTags tags = clip_tags(*reply);
-  add_file_values(tags, file.path, *settings.rate);
+  const bool answered =
+      add_file_values_within(tags, file.path, *settings.rate, exiftool_time_limit());
   ClipReading reading;
+  reading.timed_out = !answered;
   // Numbered when it is appended, once every clip before it has been read.
   reading.timing = clip_times(tags, *settings.rate, settings.handles, 1);
   if (!reading.timing.times) {

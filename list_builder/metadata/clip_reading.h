@@ -36,6 +36,9 @@ struct ClipReading {
   FileKind kind = {};
   // What ExifTool said where it stopped while reading the clip, for the lines after the walk.
   std::optional<std::string> exiftool_said = std::nullopt;
+  // The clip's ExifTool or its file did not answer in time, as on a share that stopped
+  // answering.
+  bool timed_out = false;
 };
 
 // Reads the clip that the walk found as `file`.

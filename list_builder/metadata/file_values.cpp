@@ -36,10 +36,35 @@ void add_sound_length(ClipTags& tags, const std::filesystem::path& file) {
   }
 }
 
+// What the file itself is read for.
+struct FileReads {
+  bool frames, track_start, sound;
+};
+
+FileReads file_reads(const ClipTags& tags, const std::filesystem::path& file,
+                     const FrameRate& rate) {
+  return {tags.quicktime_video || tags.transport_stream, wants_track_start(tags, rate),
+          tags.wave_sound || wave_extension(file)};
+}
+
 }  // namespace
 
 void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate) {
-  count_picture_frames(file, tags);
-  if (wants_track_start(tags, rate)) tags.track_start = track_timecode(file);
-  if (tags.wave_sound || wave_extension(file)) add_sound_length(tags, file);
+  const FileReads reads = file_reads(tags, file, rate);
+  if (reads.frames) count_picture_frames(file, tags);
+  if (reads.track_start) tags.track_start = track_timecode(file);
+  if (reads.sound) add_sound_length(tags, file);
+}
+
+bool reads_file(const ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate) {
+  const FileReads reads = file_reads(tags, file, rate);
+  return reads.frames || reads.track_start || reads.sound;
+}
+
+void file_values_unread(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate,
+                        const std::string& reason) {
+  const FileReads reads = file_reads(tags, file, rate);
+  if (reads.frames) tags.picture_frames = std::unexpected(reason);
+  if (reads.track_start) tags.track_start = std::unexpected(reason);
+  if (reads.sound) tags.sound_length = std::unexpected(reason);
 }
