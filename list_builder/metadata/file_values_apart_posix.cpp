@@ -57,7 +57,8 @@ constexpr std::size_t kValuesCap = 64 * 1024;
 }
 
 // What the reading process wrote until it ended, or nothing when it did not end in time.
-std::optional<std::string> values_until(int values, std::chrono::steady_clock::time_point deadline) {
+std::optional<std::string> values_until(int values,
+                                        std::chrono::steady_clock::time_point deadline) {
   std::string text;
   char chunk[4096];
   for (;;) {

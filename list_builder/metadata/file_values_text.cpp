@@ -85,9 +85,12 @@ bool take_line(std::string_view line, ClipTags& tags) {
       return SoundLength{static_cast<std::uint64_t>(n[0]), static_cast<std::uint64_t>(n[1])};
     });
   if (!rest.starts_with(' ')) return false;
-  if (what == "reference") tags.time_reference = std::string(rest.substr(1));
-  else if (what == "rate") tags.sample_rate = std::string(rest.substr(1));
-  else return false;
+  if (what == "reference")
+    tags.time_reference = std::string(rest.substr(1));
+  else if (what == "rate")
+    tags.sample_rate = std::string(rest.substr(1));
+  else
+    return false;
   return true;
 }
 
