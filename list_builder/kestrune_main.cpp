@@ -2,6 +2,7 @@
 // the frame handles at both ends and placed at its own hour of the record side.
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -224,10 +225,9 @@ std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& r
 }
 
 // Appends an event for every clip below the folder; keeps in `left_out` the files it read but
-// could make no clip of.
-WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_out) {
-  WalkResult walk = walk_folder(folder);
-  run.files = index_files(walk.files);
+// could make no clip of. The walk gives the readers its files as it finds them.
+WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut& left_out) {
+  FolderWalk walk(folder);
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
   auto tell = [progress](const std::string& notice) {
@@ -236,42 +236,56 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
     console_notice(notice);
   };
   WalkSummary summary;
-  for (const UnreadFolder& unread : walk.unread)
-    tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
-         unread.reason + ", so its clips are not in the list.");
-  summary.unread_folders = static_cast<std::int64_t>(walk.unread.size());
-  // The run's own files beside the list, when the list's folder is walked, are no clips.
-  std::vector<FoundFile> files;
-  for (FoundFile& file : walk.files)
-    if (!is_run_file_name(file.name)) files.push_back(std::move(file));
-  summary.files = static_cast<std::int64_t>(files.size());
-  // The clip after those whose events are written.
-  auto show_progress = [&](std::size_t i) {
-    if (progress && i < files.size())
-      console_progress("Reading clip " + std::to_string(i + 1) + " of " +
-                       std::to_string(files.size()) + ": " + path_text(files[i].relative));
+  // The files given to the readers and not yet taken, as shown, for the progress line.
+  std::deque<std::string> reading;
+  bool walked_all = false;
+  auto next_file = [&]() -> std::optional<FoundFile> {
+    for (;;) {
+      std::optional<FoundFile> file = walk.next();
+      walked_all = !file;
+      // The run's own files beside the list, when the list's folder is walked, are no clips.
+      if (file && is_run_file_name(file->name)) continue;
+      if (file) {
+        ++summary.files;
+        reading.push_back(path_text(file->relative));
+      }
+      return file;
+    }
   };
-  show_progress(0);
+  // The clip after those whose events are written, counted among the files found so far.
+  std::int64_t written = 0;
+  auto show_progress = [&] {
+    if (progress && !reading.empty())
+      console_progress("Reading clip " + std::to_string(written + 1) + " of " +
+                       std::to_string(summary.files) + (walked_all ? "" : " found so far") + ": " +
+                       reading.front());
+  };
   // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
   // in the walk's order, so that the list and the words are those of one clip after another.
   const std::size_t readers = usable_processors(kMostReaders);
   std::optional<std::string> stop;
   int time_outs_in_a_row = 0;
-  run_in_order<ClipReading>(
-      files.size(), readers, readers * kReadAhead,
-      [&](std::size_t i) { return read_clip(files[i], run); },
-      [&](std::size_t i, ClipReading& reading) {
-        stop = take_clip(files[i], reading, run, summary, left_out, tell);
-        time_outs_in_a_row = reading.timed_out ? time_outs_in_a_row + 1 : 0;
+  run_in_order<FoundFile, ClipReading>(
+      next_file, readers, readers * kReadAhead,
+      [&](const FoundFile& file) { return read_clip(file, run); },
+      [&](const FoundFile& file, ClipReading& clip) {
+        stop = take_clip(file, clip, run, summary, left_out, tell);
+        time_outs_in_a_row = clip.timed_out ? time_outs_in_a_row + 1 : 0;
         if (!stop && time_outs_in_a_row == kTimeOutsThatStop)
           stop = stopped_answering_line(path_text(folder), kTimeOutsThatStop,
                                         limit_text(exiftool_time_limit()));
-        show_progress(i + 1);
+        reading.pop_front();
+        ++written;
         return !stop;
       },
-      end_children);
+      show_progress, end_children);
   if (progress) console_progress("");
   if (stop) fail(*stop);
+  for (const UnreadFolder& unread : walk.unread())
+    tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
+         unread.reason + ", so its clips are not in the list.");
+  summary.unread_folders = static_cast<std::int64_t>(walk.unread().size());
+  tell(passed_over_line(walk.passed_over()));
   return summary;
 }
 
@@ -356,7 +370,7 @@ bool dialogue_pass(bool first_pass) {
 
   console_print("Working on it...");
   LeftOut left_out;
-  ClipSettings run{rate, handles, handles_answer};
+  const ClipSettings run{rate, handles, handles_answer};
   WalkSummary summary = list_clips(folder, run, left_out);
   tell_after_walk(folder, summary, left_out);
   title_edl(list);

@@ -1,6 +1,7 @@
 #include "walk_notices.h"
 
 #include "clip_notices.h"
+#include "path_text.h"
 
 namespace {
 
@@ -46,6 +47,17 @@ void add_own_starts(std::vector<std::string>& lines, std::int64_t clips,
 // "1 file", "2 folders".
 std::string count_of(std::int64_t n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+// "("a", "b" and 3 more)": the names the walk kept of `count`.
+std::string named(const std::vector<std::filesystem::path>& names, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool last = i + 1 == names.size() && count == names.size();
+    text += (i == 0 ? "" : last ? " and " : ", ") + in_quotes(path_text(names[i]));
+  }
+  if (count > names.size()) text += " and " + std::to_string(count - names.size()) + " more";
+  return "(" + text + ")";
 }
 
 }  // namespace
@@ -127,4 +139,20 @@ std::string stopped_answering_line(const std::string& folder, int clips, const s
          " clips in a row did not answer within " + limit +
          ", so Kestrune stopped reading it and made no list, and an earlier list is as it was. "
          "Check that the drive or the share is connected and answers, then run Kestrune again.";
+}
+
+std::string passed_over_line(const PassedOver& passed) {
+  std::string line;
+  if (passed.link_count > 0)
+    line = (passed.link_count == 1 ? std::string("1 link to a folder")
+                                   : std::to_string(passed.link_count) + " links to folders") +
+           ", which Kestrune does not follow " + named(passed.links, passed.link_count);
+  if (passed.other_count > 0)
+    line += (line.empty() ? "" : ", and ") +
+            (passed.other_count == 1
+                 ? std::string("1 entry that is no file")
+                 : std::to_string(passed.other_count) + " entries that are no files") +
+            ", such as a FIFO or a device " + named(passed.others, passed.other_count);
+  if (line.empty()) return "";
+  return "Not in the list: " + line + ".";
 }

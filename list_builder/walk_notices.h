@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clip_timing.h"
+#include "walk.h"
 
 // The words the run says after the walk: what the list lacks and where its events overlap.
 
@@ -52,3 +53,7 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
 // The line that ends a run whose folder stopped answering: `clips` clips in a row did not
 // answer within `limit` ("5 minutes").
 std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit);
+
+// The line after the walk that names the links to folders it did not follow and the entries
+// that are no files (a FIFO, a device); empty when there were none.
+std::string passed_over_line(const PassedOver& passed);

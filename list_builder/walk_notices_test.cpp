@@ -55,4 +55,35 @@ TEST(NoClipRead, BlamesExifToolRatherThanTheFilesWhenItLooksDamaged) {
             start + "Check the files named above, then run Kestrune again.");
 }
 
+TEST(PassedOver, NamesLinksAndWhatIsNoFileInOneLine) {
+  PassedOver none;
+  PassedOver links;
+  links.links = {"DAY2", "B/old"};
+  links.link_count = 2;
+  PassedOver many = links;
+  many.link_count = 5;
+  many.others = {"pipe"};
+  many.other_count = 1;
+  PassedOver one_other;
+  one_other.others = {"a", "b"};
+  one_other.other_count = 2;
+  struct Case {
+    PassedOver passed;
+    std::string line;
+  } cases[] = {
+      {none, ""},
+      {links,
+       "Not in the list: 2 links to folders, which Kestrune does not follow (\"DAY2\" and "
+       "\"B/old\")."},
+      {many,
+       "Not in the list: 5 links to folders, which Kestrune does not follow (\"DAY2\", "
+       "\"B/old\" and 3 more), and 1 entry that is no file, such as a FIFO or a device "
+       "(\"pipe\")."},
+      {one_other,
+       "Not in the list: 2 entries that are no files, such as a FIFO or a device (\"a\" and "
+       "\"b\")."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(passed_over_line(c.passed), c.line);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "exiftool_reader.h"
 #include "file_values_apart.h"
 #include "path_text.h"
+#include "sony_sidecar.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
                          ": its name holds a character that ExifTool cannot be given. Rename the "
                          "file and run Kestrune again to list it.");
   auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given,
-                         sony_sidecar(file, settings.files));
+                         sony_sidecar(file));
   if (!reply) return read_failure(reply.error(), shown);
   ClipTags tags = clip_tags(*reply);
   const bool answered =

@@ -6,7 +6,6 @@
 
 #include "clip_timing.h"
 #include "file_kind.h"
-#include "sony_sidecar.h"
 #include "timecode.h"
 #include "walk.h"
 
@@ -19,7 +18,6 @@ struct ClipSettings {
   const FrameRate* rate;
   Timecode handles;
   std::string handles_answer;  // as typed, for the words about a clip too short for them
-  FileIndex files = {};        // the walk's files, among which a clip's Sony XML is looked for
 };
 
 // What reading one clip gives the dialogue to print and append.
