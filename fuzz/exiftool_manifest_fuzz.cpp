@@ -9,16 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "ascii_case.h"
 #include "exiftool_manifest.h"
 #include "fuzz_check.h"
 
 namespace {
-
-std::string ascii_lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // Whether no name of `path` is empty, "." or "..", and no character of it leads elsewhere.
 bool stays_inside(std::string_view path) {

@@ -5,6 +5,8 @@
 #include <set>
 #include <system_error>
 
+#include "ascii_case.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,12 +99,6 @@ std::expected<ManifestEntry, std::string> parse_entry(std::string_view line) {
   if (const std::string problem = path_problem(entry.path); !problem.empty())
     return std::unexpected("its path holds " + problem);
   return entry;
-}
-
-std::string ascii_lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 // Whether one path of `files` is, letter case aside, a folder on the way to another: Windows

@@ -63,7 +63,7 @@ constexpr std::uint32_t kChangeRights =
 
 // One access control entry, its SID as sid_of gives it.
 struct Entry {
-  EntryKind kind;
+  AccessEffect kind;
   std::string_view flags;
   std::uint32_t rights;
   std::string_view sid;
@@ -100,9 +100,9 @@ bool may_change(const std::vector<Entry>& entries, std::string_view sid, Target 
   std::uint32_t denied = 0;
   for (const Entry& entry : entries) {
     if (!applies_to(entry, target)) continue;
-    if (entry.kind == EntryKind::allow && entry.sid == sid)
+    if (entry.kind == AccessEffect::allow && entry.sid == sid)
       allowed |= entry.rights & ~denied;
-    else if (entry.kind == EntryKind::deny && (entry.sid == sid || entry.sid == "S-1-1-0"))
+    else if (entry.kind == AccessEffect::deny && (entry.sid == sid || entry.sid == "S-1-1-0"))
       denied |= entry.rights & ~allowed;
   }
   return (allowed & kChangeRights) != 0;
@@ -213,7 +213,7 @@ void find_untrusted(std::string_view sddl, std::string_view user_sid, Untrusted&
   for (const AccessEntry& entry : read.entries)
     entries.push_back({entry.kind, entry.flags, entry.rights, sid_of(entry.sid)});
   for (const Entry& entry : entries) {
-    if (entry.kind != EntryKind::allow || (entry.rights & kChangeRights) == 0 ||
+    if (entry.kind != AccessEffect::allow || (entry.rights & kChangeRights) == 0 ||
         is_trusted(entry.sid, user_sid))
       continue;
     if (std::ranges::any_of(std::array{Target::self, Target::files, Target::subfolders},

@@ -80,19 +80,19 @@ bool is_guid_text(std::string_view text) {
 // or a resource attribute in brackets, may follow the SID.
 struct EntryType {
   std::string_view code;
-  EntryKind kind;
+  AccessEffect kind;
   bool seventh_field;
 };
 constexpr EntryType kTypes[] = {
-    {"A", EntryKind::allow, false},    {"OA", EntryKind::allow, false},
-    {"XA", EntryKind::allow, true},    {"ZA", EntryKind::allow, true},
-    {"D", EntryKind::deny, false},     {"OD", EntryKind::neither, false},
-    {"XD", EntryKind::neither, true},  {"AU", EntryKind::neither, false},
-    {"AL", EntryKind::neither, false}, {"OU", EntryKind::neither, false},
-    {"OL", EntryKind::neither, false}, {"XU", EntryKind::neither, true},
-    {"ML", EntryKind::neither, false}, {"RA", EntryKind::neither, true},
-    {"SP", EntryKind::neither, false}, {"TL", EntryKind::neither, false},
-    {"FL", EntryKind::neither, true},
+    {"A", AccessEffect::allow, false},    {"OA", AccessEffect::allow, false},
+    {"XA", AccessEffect::allow, true},    {"ZA", AccessEffect::allow, true},
+    {"D", AccessEffect::deny, false},     {"OD", AccessEffect::neither, false},
+    {"XD", AccessEffect::neither, true},  {"AU", AccessEffect::neither, false},
+    {"AL", AccessEffect::neither, false}, {"OU", AccessEffect::neither, false},
+    {"OL", AccessEffect::neither, false}, {"XU", AccessEffect::neither, true},
+    {"ML", AccessEffect::neither, false}, {"RA", AccessEffect::neither, true},
+    {"SP", AccessEffect::neither, false}, {"TL", AccessEffect::neither, false},
+    {"FL", AccessEffect::neither, true},
 };
 
 // Steps through an entry's text a character at a time, keeping count of its open brackets and
@@ -153,7 +153,7 @@ std::optional<AccessEntry> parse_entry(std::string_view inner) {
   if (!is_guid_text(fields[3]) || !is_guid_text(fields[4])) return std::nullopt;
   if (!are_entry_flags(fields[1]) || !is_sid_text(fields[5])) return std::nullopt;
   const auto rights = parse_rights(fields[2]);
-  if (!rights && !(type->kind == EntryKind::neither && fields[2].empty())) return std::nullopt;
+  if (!rights && !(type->kind == AccessEffect::neither && fields[2].empty())) return std::nullopt;
   return AccessEntry{type->kind, fields[1], rights.value_or(0), fields[5]};
 }
 

@@ -12,10 +12,10 @@
 // allows grant them, whatever their condition or object type. Only a plain deny takes them away:
 // a conditional or object deny may not apply, and audit, alarm, label, resource-attribute,
 // policy and filter entries grant nothing and take nothing away.
-enum class EntryKind { allow, deny, neither };
+enum class AccessEffect { allow, deny, neither };
 
 struct AccessEntry {
-  EntryKind kind;
+  AccessEffect kind;
   std::string_view flags;  // pairs of letters: "OICIIO"
   std::uint32_t rights;    // the access mask
   std::string_view sid;    // as written: an alias ("BU") or "S-1-..."

@@ -125,10 +125,13 @@ TEST_F(NoSilentGaps, AnExifToolThatGoesAwayDuringTheWalkStopsTheRun) {
   clip("A.mov");
   clip("slow.mov");
   clip("Z.mov");
-  // Quarantined while it reads slow.mov: it is gone for the next clip.
+  // Quarantined while it reads slow.mov: it is gone for the next clip. With one reader the
+  // next clip's ExifTool starts only after that; with more, it may start before.
   stand_in("rm -f \"$0\"");
   std::ofstream(list_, std::ios::binary) << kEarlier;
-  ProgramRun result = run(options("y\n" + clips_.string() + "\nc\n0\nx\n", true));
+  ProgramOptions o = options("y\n" + clips_.string() + "\nc\n0\nx\n", true);
+  o.processors = 1;
+  ProgramRun result = run(o);
   EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_TRUE(result.output.ends_with(
       "Kestrune cannot run ExifTool, which it looked for as exiftool on your PATH (execvp: "

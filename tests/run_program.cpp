@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,8 +45,19 @@ struct ExecArguments {
   }
 };
 
+// Keeps the first `count` of the processors this process may use.
+void keep_processors(unsigned count) {
+  cpu_set_t allowed, kept;
+  if (count == 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  CPU_ZERO(&kept);
+  for (int cpu = 0; cpu < CPU_SETSIZE && static_cast<unsigned>(CPU_COUNT(&kept)) < count; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &kept);
+  if (sched_setaffinity(0, sizeof kept, &kept) != 0) _exit(125);
+}
+
 [[noreturn]] void exec_child(ExecArguments& exec, const ProgramOptions& options) {
   if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) _exit(126);
+  keep_processors(options.processors);
   if (options.before_start) options.before_start();
   execve(exec.arg_pointers[0], exec.arg_pointers.data(), exec.env_pointers.data());
   _exit(127);

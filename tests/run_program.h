@@ -22,6 +22,9 @@ struct ProgramOptions {
   std::chrono::seconds timeout{60};      // then the program is killed
   // Standard error kept apart from the output (in ProgramRun::errors) instead of mixed in.
   bool errors_apart = false;
+  // How many of the processors this process may use the program may use (0: all of them), for
+  // a run whose course depends on how many clips it reads at once.
+  unsigned processors = 0;
   // Run in the child just before the program starts, as the program's own process.
   std::function<void()> before_start;
   // Run here while the program runs, given its process id; the program is waited for after.

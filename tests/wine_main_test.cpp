@@ -801,7 +801,9 @@ TEST_F(WineMain, CtrlCEndsEveryExifToolOfTheWalk) {
   ProgramOptions stopped;
   stopped.input = windows_path(clips_) + "\rc\r0\rx\r";
   stopped.type_after = "Drag and drop folder or enter path";
-  // Once two copies sleep side by side, one a processor.
+  // Once two copies sleep side by side, one a processor: on two processors, the third clip's
+  // waits for one of them.
+  stopped.processors = 2;
   stopped.then_type = {{"stand-in sleeping", "\x03"}};
   stopped.timeout = std::chrono::seconds(120);
   stopped.environment["WINEPATH"] = windows_path(folder);
