@@ -1,12 +1,14 @@
 // kestrune_main: builds an edit decision list of every clip in a folder, each clip trimmed by
 // the frame handles at both ends and placed at its own hour of the record side.
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,8 +60,24 @@ void discard_draft() {
   draft.reset();
 }
 
+// The run's last line where a read of a clip that it made, or its ExifTool made, is still held by
+// the system: the process that made it cannot die until the read returns.
+constexpr const char* kHeldLine =
+    "The drive or share has not answered a read of a clip, so a process of Kestrune's stays "
+    "until it answers or is disconnected.";
+
+// Says so where a child that was ended has not died, after the moments a child takes to die.
+void tell_if_held() {
+  for (int step = 0; step < 20; ++step) {
+    if (children_held() == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  console_notice(kHeldLine);
+}
+
 [[noreturn]] void end_program(int status) {
   discard_draft();
+  tell_if_held();
   if (status == 0) console_hold_if_noticed();
   std::exit(status);
 }
@@ -385,6 +403,7 @@ void kestrune() {
 
 int main() {
   console_title("Kestrune");
+  say_when_held(kHeldLine);
   kestrune();
   return 0;
 }

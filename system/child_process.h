@@ -41,11 +41,9 @@ class ChildProcess {
   void close_input();
   // Closes the child's input and output and waits for it to end, until the time limit; a
   // child that has not ended by then is ended with what it started, and counts as timed out.
-  // One that still has not ended a few seconds after that is left behind (left_behind).
+  // One that still has not ended a few seconds after that, as one in a read that never
+  // returns, is left behind (stop_signals.h) and counts as timed out.
   void finish();
-  // True when the child could not be ended, as in a read that never returns, and was left
-  // running; it counts as timed out.
-  bool left_behind() const { return left_behind_; }
 
  private:
   ChildProcess() = default;
@@ -69,7 +67,6 @@ class ChildProcess {
   bool over_cap_ = false;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   bool timed_out_ = false;
-  bool left_behind_ = false;
   std::optional<std::chrono::steady_clock::time_point> ended_at_;
   int stop_slot_ = -1;  // where the stop path holds the child's group (stop_signals.h)
 #ifdef _WIN32

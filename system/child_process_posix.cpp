@@ -141,7 +141,6 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
       over_cap_(other.over_cap_),
       deadline_(other.deadline_),
       timed_out_(other.timed_out_),
-      left_behind_(other.left_behind_),
       stop_slot_(std::exchange(other.stop_slot_, -1)),
       pid_(std::exchange(other.pid_, -1)),
       input_(std::exchange(other.input_, -1)),
@@ -232,9 +231,8 @@ void ChildProcess::finish() {
       // It was sent its end, which takes it once its read returns; its group is forgotten,
       // since its number stays its own until it is reaped, which it never is.
       timed_out_ = true;
-      left_behind_ = true;
       forget_group(std::exchange(stop_slot_, -1));
-      pid_ = -1;
+      leave_behind(std::exchange(pid_, -1));
       return;
     }
     usleep(5000);

@@ -84,6 +84,16 @@ bool run_is_ending() {
   return ending;
 }
 
+// A child of a job is ended with its job, which Windows does even in a read: none is left
+// behind.
+void leave_behind(StopGroup) {}
+
+int children_held() {
+  return 0;
+}
+
+void say_when_held(const char*) {}
+
 int remove_with_run(StopFile file) {
   install_once();
   EnterCriticalSection(&lock);

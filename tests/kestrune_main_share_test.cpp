@@ -21,6 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The run's last line while the share holds one of its reads.
+constexpr std::string_view kHeld =
+    "The drive or share has not answered a read of a clip, so a process of Kestrune's stays "
+    "until it answers or is disconnected.\n";
+
 // Whether the process has ended whole within a few seconds: gone, or a zombie none of whose
 // threads is still held in a read (a zombie's leader with such a thread beside it keeps the
 // terminal from its prompt).
@@ -105,6 +110,8 @@ TEST_F(BlockingShare, AClipWhoseExifToolCannotBeEndedIsLeftOutAndTheOthersListed
                 "ended it."),
             std::string::npos)
       << result.output;
+  EXPECT_TRUE(result.output.ends_with("Your EDL is on your desktop!\n" + std::string(kHeld)))
+      << result.output;
   const std::string list = read_file(list_);
   EXPECT_NE(list.find("000001  clip_1.mov V"), std::string::npos) << list;
   EXPECT_NE(list.find("000002  clip_3.mov V"), std::string::npos) << list;
@@ -121,6 +128,7 @@ TEST_F(BlockingShare, AClipWhoseOwnReadHangsGetsExifToolsValues) {
                                "read (it did not answer within 2 seconds)"),
             std::string::npos)
       << result.output;
+  EXPECT_TRUE(result.output.ends_with(kHeld)) << result.output;
   const std::string list = read_file(list_);
   EXPECT_NE(list.find("000005  track.mov V     C        00:00:00:00"), std::string::npos) << list;
 }
@@ -142,7 +150,8 @@ TEST_F(BlockingShare, AShareThatStopsAnsweringIsNamedAndTheEarlierListKept) {
       "The folder \"" + clips_.string() +
       "\" stopped answering: 3 clips in a row did not answer within 2 seconds, so Kestrune "
       "stopped reading it and made no list, and an earlier list is as it was. Check that the "
-      "drive or the share is connected and answers, then run Kestrune again.\n"))
+      "drive or the share is connected and answers, then run Kestrune again.\n" +
+      std::string(kHeld)))
       << result.output;
   EXPECT_EQ(result.output.find("clip_4.mov"), std::string::npos) << result.output;
   expect_earlier_list_or_none(true);
@@ -164,6 +173,7 @@ TEST_F(BlockingShare, CtrlCEndsTheRunAtOnceWhateverReadsHang) {
   };
   ProgramRun stopped = run(o);
   EXPECT_EQ(stopped.status, -1) << stopped.output;
+  EXPECT_TRUE(stopped.output.ends_with(kHeld)) << stopped.output;
   EXPECT_EQ(desktop_names(), std::vector<std::string>{});
 }
 

@@ -84,6 +84,7 @@ void reap(pid_t pid) {
     if (reaped == pid || (reaped < 0 && errno != EINTR)) return;
     usleep(10000);
   }
+  leave_behind(pid);
 }
 
 }  // namespace
