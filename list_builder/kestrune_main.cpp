@@ -242,6 +242,28 @@ std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& r
   return std::nullopt;
 }
 
+// The files the walk gave the readers whose events are not yet written, for the progress line.
+struct Reading {
+  std::deque<std::string> shown;  // as they are shown, in the walk's order
+  std::int64_t written = 0;
+  bool walked_all = false;
+};
+
+// The progress line while the oldest file given is read, counted among the files found so far.
+std::string progress_line(const Reading& reading, std::int64_t found) {
+  return "Reading clip " + std::to_string(reading.written + 1) + " of " + std::to_string(found) +
+         (reading.walked_all ? "" : " found so far") + ": " + reading.shown.front();
+}
+
+// The line that ends the run when the clip just taken is the last of a row that timed out.
+std::optional<std::string> time_out_stop(const fs::path& folder, const ClipReading& clip,
+                                         int& time_outs_in_a_row) {
+  time_outs_in_a_row = clip.timed_out ? time_outs_in_a_row + 1 : 0;
+  if (time_outs_in_a_row < kTimeOutsThatStop) return std::nullopt;
+  return stopped_answering_line(path_text(folder), kTimeOutsThatStop,
+                                limit_text(exiftool_time_limit()));
+}
+
 // Appends an event for every clip below the folder; keeps in `left_out` the files it read but
 // could make no clip of. The walk gives the readers its files as it finds them.
 WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut& left_out) {
@@ -254,29 +276,17 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
     console_notice(notice);
   };
   WalkSummary summary;
-  // The files given to the readers and not yet taken, as shown, for the progress line.
-  std::deque<std::string> reading;
-  bool walked_all = false;
+  Reading reading;
   auto next_file = [&]() -> std::optional<FoundFile> {
-    for (;;) {
-      std::optional<FoundFile> file = walk.next();
-      walked_all = !file;
-      // The run's own files beside the list, when the list's folder is walked, are no clips.
-      if (file && is_run_file_name(file->name)) continue;
-      if (file) {
-        ++summary.files;
-        reading.push_back(path_text(file->relative));
-      }
-      return file;
+    std::optional<FoundFile> file = walk.next();
+    // The run's own files beside the list, when the list's folder is walked, are no clips.
+    while (file && is_run_file_name(file->name)) file = walk.next();
+    reading.walked_all = !file;
+    if (file) {
+      ++summary.files;
+      reading.shown.push_back(path_text(file->relative));
     }
-  };
-  // The clip after those whose events are written, counted among the files found so far.
-  std::int64_t written = 0;
-  auto show_progress = [&] {
-    if (progress && !reading.empty())
-      console_progress("Reading clip " + std::to_string(written + 1) + " of " +
-                       std::to_string(summary.files) + (walked_all ? "" : " found so far") + ": " +
-                       reading.front());
+    return file;
   };
   // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
   // in the walk's order, so that the list and the words are those of one clip after another.
@@ -288,15 +298,15 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
       [&](const FoundFile& file) { return read_clip(file, run); },
       [&](const FoundFile& file, ClipReading& clip) {
         stop = take_clip(file, clip, run, summary, left_out, tell);
-        time_outs_in_a_row = clip.timed_out ? time_outs_in_a_row + 1 : 0;
-        if (!stop && time_outs_in_a_row == kTimeOutsThatStop)
-          stop = stopped_answering_line(path_text(folder), kTimeOutsThatStop,
-                                        limit_text(exiftool_time_limit()));
-        reading.pop_front();
-        ++written;
+        if (!stop) stop = time_out_stop(folder, clip, time_outs_in_a_row);
+        reading.shown.pop_front();
+        ++reading.written;
         return !stop;
       },
-      show_progress, end_children);
+      [&] {
+        if (progress) console_progress(progress_line(reading, summary.files));
+      },
+      end_children);
   if (progress) console_progress("");
   if (stop) fail(*stop);
   for (const UnreadFolder& unread : walk.unread())
