@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "camera_clips.h"
 #include "desktop_scene.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,26 @@ TEST_F(NoSilentGaps, LinksToFoldersAndWhatIsNoFileAreNamedAfterTheWalk) {
   const std::string list = read_file(list_);
   EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
   EXPECT_NE(list.find("000002  B.mov V"), std::string::npos) << list;
+}
+
+TEST_F(NoSilentGaps, AClipWhoseOwnReadDoesNotAnswerInTimeGetsExifToolsValues) {
+  // Its timecode track is read from the file after ExifTool; that read is held past the limit.
+  // (tests/kestrune_main_share_test.cpp holds it in a read that never returns.)
+  clip("A.mov");
+  fs::copy_file(fixture_folder("tc_25.mov") / "tc_25.mov", clips_ / "track.mov");
+  ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n");
+  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "2000";
+  o.environment["KESTRUNE_TEST_ONLY_FILE_READ_PAUSE_MS"] = "60000";
+  ProgramRun result = run(o);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("\"track.mov\" has a QuickTime timecode track Kestrune cannot "
+                               "read (it did not answer within 2 seconds)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with("Your EDL is on your desktop!\n")) << result.output;
+  const std::string list = read_file(list_);
+  EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
+  EXPECT_NE(list.find("000002  track.mov V     C        00:00:00:00"), std::string::npos) << list;
 }
 
 TEST_F(NoSilentGaps, AnExifToolThatHangsOrFloodsIsEndedAndTheRunGoesOn) {
