@@ -224,12 +224,12 @@ void ChildProcess::finish() {
   }
   end();
   // A child in a read that never returns (a share that stopped answering) cannot die, however
-  // it is ended: it is given a few seconds, then left behind, still ended with the run.
+  // it is ended: it is given a few seconds, then left behind to die once its read returns.
   const auto given_up = std::chrono::steady_clock::now() + kEndedChildWait;
   while (!has_ended()) {
     if (std::chrono::steady_clock::now() >= given_up || run_is_ending()) {
-      // It was sent its end, which takes it once its read returns; its group is forgotten,
-      // since its number stays its own until it is reaped, which it never is.
+      // It was sent its end, which takes it once its read returns; it is reaped after that
+      // (children_held), and its number stays its own until then.
       timed_out_ = true;
       forget_group(std::exchange(stop_slot_, -1));
       leave_behind(std::exchange(pid_, -1));

@@ -76,7 +76,7 @@ std::optional<std::string> values_until(int values,
 }
 
 // Reaps the reading process once it ends; one that is not gone a few moments after its end
-// was sent (its read never returns) is left behind, ended with the run.
+// was sent (its read never returns) is left behind, to die once its read returns.
 void reap(pid_t pid) {
   kill(-pid, SIGKILL);
   for (int step = 0; step < 100; ++step) {
