@@ -12,8 +12,7 @@ char report_path[4096];
 
 __attribute__((constructor)) void start() {
   const char* path = std::getenv("KESTRUNE_PEAK_MEMORY");
-  if (path != nullptr && std::strlen(path) < sizeof report_path)
-    std::strcpy(report_path, path);
+  if (path != nullptr && std::strlen(path) < sizeof report_path) std::strcpy(report_path, path);
   unsetenv("KESTRUNE_PEAK_MEMORY");
   unsetenv("LD_PRELOAD");
 }

@@ -4,7 +4,10 @@
 //                                  leaves it
 //   title_bench title LIST         titles it and prints the seconds that titling took: the
 //                                  untitled events are first copied into a run's draft beside
-//                                  LIST, untimed, then titled over LIST
+//                                  LIST, untimed, each with the record in that a card's layout
+//                                  gives it (clip 24 after clip 1 in hour 1, ...), so that
+//                                  titling puts every event in another place; then they are
+//                                  titled over LIST
 
 #include <chrono>
 #include <cstdio>
@@ -37,7 +40,7 @@ int make_list(const std::filesystem::path& list, long events) {
   for (long n = 1; n <= events && out; ++n) {
     // Clip numbers and names grow with n, as they do in a real folder.
     std::string name = "A001_C" + std::to_string(n) + "_0101AB.mov";
-    ClipTiming timing = clip_times(tags, rate, *handles, n);
+    ClipTiming timing = clip_times(tags, rate, *handles);
     if (!timing.times) return 1;
     out << "\r\n" << event_block(n, name, *timing.times);
   }
@@ -49,17 +52,30 @@ int make_list(const std::filesystem::path& list, long events) {
   return 0;
 }
 
-// The untitled list's bytes in a new draft beside it, piece by piece.
+// The untitled list's events in a new draft beside it, clip n in hour ((n - 1) mod 23) + 1
+// after the clips before it there.
 std::expected<ListDraft, std::string> draft_of(const std::filesystem::path& list) {
   auto draft = ListDraft::begin(list);
   if (!draft) return draft;
   std::ifstream in(list, std::ios::binary);
-  std::string piece(64 * 1024, '\0');
-  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
-    auto appended =
-        draft->append(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
-    if (!appended) return std::unexpected(appended.error());
+  std::string line, block;
+  std::int64_t n = 0;
+  // Each event is an empty line and three lines, every one ending in CR LF.
+  auto append = [&]() -> std::expected<void, std::string> {
+    if (block.empty()) return {};
+    ++n;
+    auto appended = draft->append_event(block, (n - 1) % 23 * 1000000 + n);
+    block.clear();
+    return appended;
+  };
+  while (std::getline(in, line)) {
+    if (line == "\r") {
+      if (auto appended = append(); !appended) return std::unexpected(appended.error());
+      continue;
+    }
+    block += line + "\n";
   }
+  if (auto appended = append(); !appended) return std::unexpected(appended.error());
   return draft;
 }
 

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "quicktime_timecode.h"
+#include "clip_file.h"
+#include "quicktime_clip.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -17,9 +18,12 @@ int main(int argc, char** argv) {
   const long rounds = std::atol(argv[2]);
   const auto begin = std::chrono::steady_clock::now();
   for (long i = 0; i < rounds; ++i) {
-    auto start = read_timecode_track_start(argv[1]);
-    if (!start) {
-      std::fprintf(stderr, "%s: %s\n", argv[1], start.error().c_str());
+    std::expected<TrackStart, std::string> start;
+    auto opened = with_clip_bytes(argv[1], [&](const ClipBytes& clip) {
+      start = *read_quicktime_values(clip, false, true).track_start;
+    });
+    if (!opened || !start) {
+      std::fprintf(stderr, "%s: %s\n", argv[1], (!opened ? opened.error() : start.error()).c_str());
       return 1;
     }
   }

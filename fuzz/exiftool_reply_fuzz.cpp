@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Timecode handles = *make_handles(rate, "12");
   if (wants_track_start(tags, rate))
     tags.track_start = TrackTimecode{static_cast<std::int64_t>(size), 25, 1, 25, false};
-  ClipTiming timing = clip_times(tags, rate, handles, 1);
+  ClipTiming timing = clip_times(tags, rate, handles);
   if (timing.times)
     fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number,
                "an event runs forward");

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ClipTags tags;
     tags.start = "10:00:00:00";
     tags.duration = duration;
-    ClipTiming timing = clip_times(tags, rate, *handles, 1);
+    ClipTiming timing = clip_times(tags, rate, *handles);
     if (timing.times)
       fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number &&
                      timing.times->recTCIN.number < timing.times->recTCOUT.number,

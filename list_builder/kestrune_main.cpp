@@ -1,5 +1,6 @@
 // kestrune_main: builds an edit decision list of every clip in a folder, each clip trimmed by
-// the frame handles at both ends and placed at its own hour of the record side.
+// the frame handles at both ends and placed in its own hour of the record side, after the clips
+// already there.
 
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "list_name.h"
 #include "path_text.h"
 #include "processors.h"
+#include "record_day.h"
 #include "stop_signals.h"
 #include "walk.h"
 #include "walk_notices.h"
@@ -186,13 +188,6 @@ Timecode ask_handles(const FrameRate& rate, std::string& answer) {
   }
 }
 
-// True when an event runs past the start of the next clip's hour on the record side.
-bool overlaps_next_hour(const EventTimes& times) {
-  const FrameRate& rate = *times.recTCIN.rate;
-  std::int64_t hour = frames_from_label(rate, {1, 0, 0, 0});
-  return (times.recTCOUT - times.recTCIN).number > hour;
-}
-
 // Keeps a file that ExifTool read but that gives no event for the lines after the walk: a video
 // or sound file by its name, any other file in a count of its kind.
 void leave_out(const FoundFile& file, const std::string& shown, const ClipReading& reading,
@@ -211,7 +206,7 @@ void leave_out(const FoundFile& file, const std::string& shown, const ClipReadin
 // Prints what was read of a clip and appends its event, or keeps why it has none. Gives the line
 // that ends the run where the clip stops it.
 std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& reading,
-                                     const ClipSettings& run, WalkSummary& summary,
+                                     const ClipSettings& run, RecordDay& day, WalkSummary& summary,
                                      LeftOut& left_out,
                                      const std::function<void(const std::string&)>& tell) {
   using Outcome = ClipReading::Outcome;
@@ -233,12 +228,15 @@ std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& r
   const Utf8Text file_name = path_utf8(file.name);
   std::string name = list_name(file_name.text, notice, file_name.whole);
   tell(notice);
-  const EventTimes times = numbered_event(*reading.timing.times, summary.clips);
-  if (auto appended = draft->append_event(event_block(summary.clips, name, times)); !appended)
+  const EventTimes& event = *reading.timing.times;
+  const std::optional<EventTimes> times = day.place(event, summary.clips);
+  count_place(times, day.home_start(summary.clips), (event.newEndTC - event.newStartTC).number,
+              in_quotes(shown), summary);
+  if (!times) return std::nullopt;
+  if (auto appended =
+          draft->append_event(event_block(summary.clips, name, *times), times->recTCIN.number);
+      !appended)
     return write_failure_line(appended.error());
-  if (overlaps_next_hour(times))
-    summary.long_clips.emplace_back(
-        summary.clips, in_quotes(shown) + " (clip " + std::to_string(summary.clips) + ")");
   return std::nullopt;
 }
 
@@ -291,13 +289,16 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
   // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
   // in the walk's order, so that the list and the words are those of one clip after another.
   const std::size_t readers = usable_processors(kMostReaders);
+  // Placed here, in the walk's order, so that a clip's place never depends on which clip
+  // was read first.
+  RecordDay day(*run.rate);
   std::optional<std::string> stop;
   int time_outs_in_a_row = 0;
   run_in_order<FoundFile, ClipReading>(
       next_file, readers, readers * kReadAhead,
       [&](const FoundFile& file) { return read_clip(file, run); },
       [&](const FoundFile& file, ClipReading& clip) {
-        stop = take_clip(file, clip, run, summary, left_out, tell);
+        stop = take_clip(file, clip, run, day, summary, left_out, tell);
         if (!stop) stop = time_out_stop(folder, clip, time_outs_in_a_row);
         reading.shown.pop_front();
         ++reading.written;

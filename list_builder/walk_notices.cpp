@@ -5,10 +5,8 @@
 
 namespace {
 
-// The clip whose record hour wraps past 24 hours to hour 00, and the first whose event then
-// overlaps an earlier one (clip 1's, at hour 01).
-constexpr std::int64_t kFirstWrappedClip = 24;
-constexpr std::int64_t kFirstOverlappingClip = 25;
+// The hours of the record day, each the home hour of one of the first clips.
+constexpr std::int64_t kHours = 23;
 
 // The words after the walk about the clips that had no XMP start timecode and were timed by
 // their files' own: for one clip, then for several.
@@ -60,7 +58,44 @@ std::string named(const std::vector<std::filesystem::path>& names, std::size_t c
   return "(" + text + ")";
 }
 
+// The line that says how the clips were placed, where a clip did not start at its hour.
+std::string placing_line(const WalkSummary& summary) {
+  std::string how;
+  if (summary.shared_hours)
+    how =
+        "past the 23rd, each clip follows the clips already in its hour, so clip 24 follows "
+        "clip 1 in hour 1" +
+        std::string(summary.clips > kHours + 1 ? " and clip 25 follows clip 2 in hour 2" : "");
+  if (summary.pushed == 1)
+    how += (how.empty() ? "" : "; ") +
+           ("a clip longer than an hour fills the start of the next clip's hour, so " +
+            summary.first_pushed + " starts after it, at " + summary.first_pushed_at);
+  if (summary.pushed > 1)
+    how += (how.empty() ? "" : "; ") +
+           ("clips longer than an hour fill the start of the hours after theirs, so " +
+            std::to_string(summary.pushed) + " clips start after them, the first " +
+            summary.first_pushed + " at " + summary.first_pushed_at);
+  return "The list has " + count_of(summary.events, "clip") + ": " + how + ".";
+}
+
 }  // namespace
+
+void count_place(const std::optional<EventTimes>& placed, Timecode home, std::int64_t event_length,
+                 const std::string& shown, WalkSummary& summary) {
+  const std::string clip = "clip " + std::to_string(summary.clips);
+  if (!placed) {
+    summary.no_room.push_back(shown + " (" + clip + ", " +
+                              timecode_text({home.rate, event_length + 1}) + " long)");
+    return;
+  }
+  ++summary.events;
+  if (summary.clips > kHours) {
+    summary.shared_hours = true;
+  } else if (placed->recTCIN.number != home.number && summary.pushed++ == 0) {
+    summary.first_pushed = clip + " (" + shown + ")";
+    summary.first_pushed_at = timecode_text(placed->recTCIN);
+  }
+}
 
 void count_start(const ClipTiming& timing, WalkSummary& summary) {
   if (timing.issue != ClipIssue::own_start) return;
@@ -71,7 +106,7 @@ void count_start(const ClipTiming& timing, WalkSummary& summary) {
   if (timing.from == StartFrom::time_reference) ++summary.time_reference_starts;
 }
 
-// The lines after the walk: what the list lacks and where its events overlap.
+// The lines after the walk: what the list lacks and how its clips were placed.
 std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary) {
   std::vector<std::string> lines;
   add_own_starts(lines, summary.mxf_starts, kMxfWords);
@@ -82,21 +117,16 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
   // Files of which none could be read end the run instead (no_clip_read_line).
   if (summary.files == 0)
     lines.push_back("No clips were found in " + in_quotes(folder) + ", so the list has no events.");
-  if (summary.clips >= kFirstWrappedClip)
-    lines.push_back("The list has " + std::to_string(summary.clips) +
-                    " clips: the record timecode wraps past 24 hours, so the 24th clip's event "
-                    "starts at hour 00" +
-                    (summary.clips >= kFirstOverlappingClip
-                         ? ", and from the 25th on the events overlap earlier ones."
-                         : "."));
-  std::string long_clips;
-  for (const auto& [clip_num, clip] : summary.long_clips)
-    if (clip_num < summary.clips) long_clips += (long_clips.empty() ? "" : ", ") + clip;
-  if (!long_clips.empty())
+  if (summary.shared_hours || summary.pushed > 0) lines.push_back(placing_line(summary));
+  if (!summary.no_room.empty()) {
+    std::string names;
+    for (const std::string& clip : summary.no_room) names += (names.empty() ? "" : ", ") + clip;
     lines.push_back(
-        "Longer than an hour, so their events overlap the next clip's hour on the "
-        "record side: " +
-        long_clips + ".");
+        "The list's record side is full: its one day, from 01:00:00:00 to 24:00:00:00, has no "
+        "room for " +
+        names + ", so " + (summary.no_room.size() == 1 ? "it has" : "they have") +
+        " no event. List the folder in parts of less than 23 hours of clips each.");
+  }
   std::string unread;
   if (summary.unread_files > 0) unread = count_of(summary.unread_files, "file");
   if (summary.unread_folders > 0)

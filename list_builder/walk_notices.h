@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "clip_timing.h"
 #include "walk.h"
 
-// The words the run says after the walk: what the list lacks and where its events overlap.
+// The words the run says after the walk: what the list lacks and how its clips were placed.
 
 // What the walk did, for the lines after it.
 struct WalkSummary {
@@ -21,8 +22,16 @@ struct WalkSummary {
   std::int64_t sony_starts = 0;            // from their Sony XML
   std::int64_t avchd_starts = 0;           // from their AVCHD timecodes
   std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
-  // Clips whose events run into the next clip's hour: their numbers and names.
-  std::vector<std::pair<std::int64_t, std::string>> long_clips;
+  // How the record day placed the clips: the events, whether a clip past the 23rd shares an
+  // hour with the clips before it, the first 23 clips that start after their hours' start
+  // because a longer clip fills it, the first of them as said ("clip 2 ("B.mov")") and where it
+  // starts, and the clips the day has no room for, as said.
+  std::int64_t events = 0;
+  bool shared_hours = false;
+  std::int64_t pushed = 0;
+  std::string first_pushed;
+  std::string first_pushed_at;
+  std::vector<std::string> no_room;
   // The files on which ExifTool ended without answering, what it said on the first of them, and
   // whether it said just that on each.
   std::int64_t exiftool_stops = 0;
@@ -43,6 +52,12 @@ std::string damaged_exiftool_line(const WalkSummary& summary, const std::string&
 // ExifTool looks damaged it says so rather than pointing at the files.
 std::string no_clip_read_line(const std::string& folder, const WalkSummary& summary,
                               const std::string& remedy);
+
+// Counts the place the record day gave the clip numbered `summary.clips`, whose hour starts at
+// `home`: `placed` is its event, or nothing where the day had no room for `event_length`
+// frames; `shown` is its name as it is shown.
+void count_place(const std::optional<EventTimes>& placed, Timecode home, std::int64_t event_length,
+                 const std::string& shown, WalkSummary& summary);
 
 // Counts the clip among those timed by their files' own timecodes, where it is one.
 void count_start(const ClipTiming& timing, WalkSummary& summary);

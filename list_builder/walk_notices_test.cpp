@@ -86,4 +86,48 @@ TEST(PassedOver, NamesLinksAndWhatIsNoFileInOneLine) {
   for (const Case& c : cases) EXPECT_EQ(passed_over_line(c.passed), c.line);
 }
 
+// The placing lines, for clips counted as the walk takes them: the number, the length in
+// seconds, where the day put each (its hour and minute, or nothing), at 25 fps.
+TEST(PlacingLines, SayHowTheClipsWerePlacedAndWhichFoundNoRoom) {
+  const FrameRate& rate = *frame_rate("25");
+  struct Clip {
+    std::int64_t seconds;
+    std::optional<std::pair<int, int>> at;
+  };
+  auto lines_of = [&](const std::vector<Clip>& clips) {
+    WalkSummary summary;
+    summary.files = static_cast<std::int64_t>(clips.size());
+    for (const Clip& c : clips) {
+      ++summary.clips;
+      const Timecode home{&rate, ((summary.clips - 1) % 23 + 1) * 90000 + 1};
+      std::optional<EventTimes> placed;
+      if (c.at) {
+        const Timecode in{&rate, (c.at->first * 60 + c.at->second) * 1500 + 1};
+        placed = EventTimes{
+            in, {&rate, in.number + c.seconds * 25}, in, {&rate, in.number + c.seconds * 25}};
+      }
+      count_place(placed, home, c.seconds * 25, "\"" + std::to_string(summary.clips) + ".mov\"",
+                  summary);
+    }
+    return after_walk_lines("/clips", summary);
+  };
+  struct Case {
+    const char* what;
+    std::vector<Clip> clips;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"every clip at its hour", {{60, {{1, 0}}}, {60, {{2, 0}}}}, {}},
+      {"one pushed",
+       {{5400, {{1, 0}}}, {60, {{2, 30}}}, {60, {{3, 0}}}},
+       {"The list has 3 clips: a clip longer than an hour fills the start of the next clip's "
+        "hour, so clip 2 (\"2.mov\") starts after it, at 02:30:00:00."}},
+      {"no room for two",
+       {{82000, {{1, 0}}}, {3600, std::nullopt}, {7200, std::nullopt}},
+       {"The list's record side is full: its one day, from 01:00:00:00 to 24:00:00:00, has no "
+        "room for \"2.mov\" (clip 2, 01:00:00:00 long), \"3.mov\" (clip 3, 02:00:00:00 long), "
+        "so they have no event. List the folder in parts of less than 23 hours of clips each."}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lines_of(c.clips), c.lines) << c.what;
+}
+
 }  // namespace

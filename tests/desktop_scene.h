@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clip_fixture.h"
+#include "process_end.h"
 #include "read_file.h"
 #include "run_program.h"
 
@@ -24,22 +25,6 @@ inline constexpr std::string_view kEarlier = "an earlier list";
 inline constexpr std::string_view kEnded =
     "The input has ended, so Kestrune stops here without finishing the list. Run it again to "
     "make one.";
-
-// Whether a process has ended (a zombie waiting for its new parent counts), within a few
-// seconds.
-inline bool has_ended(pid_t pid) {
-  for (int i = 0; i < 300; ++i) {
-    if (kill(pid, 0) != 0) return true;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    if (std::size_t close = line.rfind(')');
-        close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 // A run's surroundings: a folder of clips, a profile with its Desktop, an ExifTool stand-in.
 class DesktopScene : public ::testing::Test {

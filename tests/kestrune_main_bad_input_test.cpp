@@ -262,39 +262,39 @@ const BadInputCase kCases[] = {
        EXPECT_EQ(event_of(s, "000001  A.mov"),
                  "000001  A.mov V     C        01:00:00:02 01:00:01:23 01:00:00:00 01:00:01:21");
      }},
-    {"TwentyFourClipsWrapToHourZero",
+    {"TheTwentyFourthClipFollowsTheFirstInHourOne",
      [](const Scene& s) {
        for (int i = 10; i < 34; ++i) s.clip("C" + std::to_string(i) + ".mov", "01:00:00:00", 1000);
      },
      [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
      [](const Scene&) {
        return std::vector<std::string>{
-           "The list has 24 clips: the record timecode wraps past 24 hours, so the 24th clip's "
-           "event starts at hour 00.",
+           "The list has 24 clips: past the 23rd, each clip follows the clips already in its "
+           "hour, so clip 24 follows clip 1 in hour 1.",
            "Name your sequence"};
      },
      [](const Scene& s, const std::string&) {
        EXPECT_EQ(event_of(s, "0000023  C32.mov"),
                  "0000023  C32.mov V     C        01:00:00:00 01:00:01:00 23:00:00:00 23:00:01:00");
        EXPECT_EQ(event_of(s, "0000024  C33.mov"),
-                 "0000024  C33.mov V     C        01:00:00:00 01:00:01:00 00:00:00:00 00:00:01:00");
+                 "0000024  C33.mov V     C        01:00:00:00 01:00:01:00 01:00:01:00 01:00:02:00");
      }},
-    {"TwentyFiveClipsOverlapAnEarlierEvent",
+    {"TheTwentyFifthClipFollowsTheSecondInHourTwo",
      [](const Scene& s) {
        for (int i = 10; i < 35; ++i) s.clip("C" + std::to_string(i) + ".mov", "01:00:00:00", 1000);
      },
      [](const Scene& s) { return folder(s) + "\nc\n0\nx\n"; }, 0,
      [](const Scene&) {
        return std::vector<std::string>{
-           "The list has 25 clips: the record timecode wraps past 24 hours, so the 24th clip's "
-           "event starts at hour 00, and from the 25th on the events overlap earlier ones.",
+           "The list has 25 clips: past the 23rd, each clip follows the clips already in its "
+           "hour, so clip 24 follows clip 1 in hour 1 and clip 25 follows clip 2 in hour 2.",
            "Name your sequence"};
      },
      [](const Scene& s, const std::string&) {
        EXPECT_EQ(event_of(s, "0000025  C34.mov"),
-                 "0000025  C34.mov V     C        01:00:00:00 01:00:01:00 01:00:00:00 01:00:01:00");
+                 "0000025  C34.mov V     C        01:00:00:00 01:00:01:00 02:00:01:00 02:00:02:00");
      }},
-    {"ClipsLongerThanAnHourOverlapTheNextHour",
+    {"AClipWhoseHourALongerClipFillsStartsAfterIt",
      [](const Scene& s) {
        // 3700 s in a time scale of 1 s.
        for (std::string name : {"A.mov", "B.mov", "C.mov", "D.mov"}) {
@@ -306,13 +306,17 @@ const BadInputCase kCases[] = {
      [](const Scene&) {
        return std::vector<std::string>{
            "Working on it...",
-           "Longer than an hour, so their events overlap the next clip's hour on the record "
-           "side: \"A.mov\" (clip 1), \"C.mov\" (clip 3).",
+           "The list has 4 clips: clips longer than an hour fill the start of the hours after "
+           "theirs, so 2 clips start after them, the first clip 2 (\"B.mov\") at 02:01:40:00.",
            "Name your sequence"};
      },
      [](const Scene& s, const std::string&) {
        EXPECT_EQ(event_of(s, "000001  A.mov"),
                  "000001  A.mov V     C        00:00:00:00 01:01:40:00 01:00:00:00 02:01:40:00");
+       EXPECT_EQ(event_of(s, "000002  B.mov"),
+                 "000002  B.mov V     C        00:00:00:00 00:01:00:00 02:01:40:00 02:02:40:00");
+       EXPECT_EQ(event_of(s, "000004  D.mov"),
+                 "000004  D.mov V     C        00:00:00:00 01:01:40:00 04:01:40:00 05:03:20:00");
      }},
     {"ControlCharactersInNamesAndTagsAreShownAsQuestionMarks",
      [](const Scene& s) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "clip_file.h"
+
+// A clip's bytes for the tests of its readers.
 
 // Bytes in memory as a clip's bytes, for the readers of a clip's file; a read past them fails
 // the test. The bytes must outlive the clip.
@@ -16,4 +20,15 @@ inline ClipBytes memory_clip(const std::string& bytes) {
             std::memcpy(into.data(), bytes.data() + offset, into.size());
             return true;
           }};
+}
+
+// What `read` gives of the file's bytes as the list builder opens it (with_clip_bytes), or why
+// the file could not be opened.
+template <class Read>
+auto read_clip_file(const std::filesystem::path& file, Read read)
+    -> decltype(read(std::declval<const ClipBytes&>())) {
+  decltype(read(std::declval<const ClipBytes&>())) value = std::unexpected("not read");
+  auto opened = with_clip_bytes(file, [&](const ClipBytes& clip) { value = read(clip); });
+  if (!opened) return std::unexpected(opened.error());
+  return value;
 }

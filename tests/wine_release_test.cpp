@@ -141,7 +141,9 @@ TEST_F(WineRelease, SetsUpFromTheUnpackedFolderAndBuildsAList) {
   std::erase(without_cr, '\r');
   EXPECT_EQ(with_crlf(without_cr), readme);
 
-  // The list builder, started from the unpacked folder, runs the ExifTool just placed.
+  // The list builder, started from the unpacked folder, runs the ExifTool just placed. It reads
+  // none of the variables of the test builds, which would time every clip out and hold the
+  // list back past the run's time limit.
   const fs::path clips = downloads_ / "Day 1 clips";
   fs::create_directory(clips);
   write_clip(clips / "A001C001.mov", 1000, 10000, "01:00:00:00");
@@ -150,6 +152,8 @@ TEST_F(WineRelease, SetsUpFromTheUnpackedFolderAndBuildsAList) {
   options.input = windows_path(clips) + "\nb\n12\nDay 1\n";
   options.working_folder = release_;
   options.timeout = std::chrono::seconds(240);
+  options.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "1";
+  options.environment["KESTRUNE_TEST_ONLY_PLACING_PAUSE_MS"] = "600000";
   ProgramRun list = prefix_.run(release_ / "kestrune_main.exe", {}, options);
   EXPECT_EQ(list.status, 0) << list.output;
   EXPECT_TRUE(list.output.starts_with(with_crlf(std::string(kWelcome) + std::string(kFolder))))

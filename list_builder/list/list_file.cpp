@@ -1,7 +1,7 @@
 #include "list_file.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <limits>
 
 #include "folder_entries.h"
 #include "line_copier.h"
@@ -30,8 +30,8 @@ constexpr int kMostRunNames = 100;
 // name it tries, a count after it ("1234-2"). A test may give the process number
 // (KESTRUNE_TEST_ONLY_PROCESS_NUMBER), which is not known before the run starts.
 std::string this_run_number(int count) {
-  const char* given = std::getenv("KESTRUNE_TEST_ONLY_PROCESS_NUMBER");
-  std::string number = given ? given : std::to_string(process_number());
+  std::optional<long long> given = test_only_number("KESTRUNE_TEST_ONLY_PROCESS_NUMBER");
+  std::string number = given ? std::to_string(*given) : std::to_string(process_number());
   // Appended in two steps: g++ 12 takes "-" + a temporary for an overlapping copy (-Wrestrict).
   if (count > 1) number.append(1, '-').append(std::to_string(count));
   return number;
@@ -94,22 +94,56 @@ bool holds_only_zeros(ExclusiveFile& file) {
   return false;
 }
 
-// Writes the header block and the events after their first line to `titled`, piece by piece.
+// Writes the header block and then the events after their first line, piece by piece: the
+// events as they stand, or where `blocks` are given, each of those blocks in turn.
 std::expected<void, std::string> write_titled(ExclusiveFile& events, ExclusiveFile& titled,
-                                              std::string_view seq, bool dropFrame) {
-  if (auto written = titled.append(std::string(kLineEnd) + header_block(seq, dropFrame)); !written)
-    return written;
+                                              std::string_view seq, bool dropFrame,
+                                              const std::vector<DraftEvent>* blocks) {
+  constexpr std::size_t kPiece = 64 * 1024;
   LineCopier copier;
-  std::string piece(64 * 1024, '\0');
-  for (std::uint64_t offset = 0;;) {
-    auto read = events.read_at(offset, piece.data(), piece.size());
-    if (!read) return std::unexpected(read.error());
-    if (*read == 0) break;
-    offset += *read;
-    if (auto written = titled.append(copier.copy(std::string_view(piece.data(), *read))); !written)
-      return written;
+  // What is copied goes out in pieces of about kPiece, however small the blocks are.
+  std::string out = std::string(kLineEnd) + header_block(seq, dropFrame);
+  auto put = [&](std::string_view text, bool last) -> std::expected<void, std::string> {
+    out += copier.copy(text);
+    if (last) out += copier.finish();
+    if (out.size() < kPiece && !last) return {};
+    auto written = titled.append(out);
+    out.clear();
+    return written;
+  };
+  std::string piece(kPiece, '\0');
+  auto copy = [&](std::uint64_t offset, std::uint64_t size) -> std::expected<void, std::string> {
+    for (std::uint64_t end = offset + size; offset < end;) {
+      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, end - offset));
+      auto read = events.read_at(offset, piece.data(), want);
+      if (!read) return std::unexpected(read.error());
+      if (*read == 0) break;
+      offset += *read;
+      if (auto written = put(std::string_view(piece.data(), *read), false); !written)
+        return written;
+    }
+    return {};
+  };
+  if (!blocks) {
+    if (auto copied = copy(0, std::numeric_limits<std::uint64_t>::max() / 2); !copied)
+      return copied;
+    return put("", true);
   }
-  return titled.append(copier.finish());
+  for (const DraftEvent& block : *blocks) {
+    // Each block after the line end that opens it, as the events hold it after the mark's line.
+    if (auto written = put(kLineEnd, false); !written) return written;
+    if (auto copied = copy(block.offset, block.size); !copied) return copied;
+  }
+  return put("", true);
+}
+
+// A record out's label. The record side is one day that never wraps, so an event that ends
+// with it ends at 24:00:00:00, not at 00:00:00:00 before its own record in.
+std::string record_out_text(Timecode out) {
+  const Label day_end{24, 0, 0, 0};
+  if (out.number - 1 == frames_from_label(*out.rate, day_end))
+    return label_text(day_end, out.rate->drop);
+  return timecode_text(out);
 }
 
 // An error at a file of the run's own ("<path>: <reason>") told by the list's name, which is
@@ -192,7 +226,7 @@ std::string event_block(std::int64_t clip_num, std::string_view name, const Even
   block += name;
   block += " V     C        ";
   block += timecode_text(times.newStartTC) + " " + timecode_text(times.newEndTC) + " " +
-           timecode_text(times.recTCIN) + " " + timecode_text(times.recTCOUT);
+           timecode_text(times.recTCIN) + " " + record_out_text(times.recTCOUT);
   block += kLineEnd;
   block += "* FROM CLIP NAME: ";
   block += name;
@@ -266,24 +300,40 @@ std::expected<ListDraft, std::string> ListDraft::begin(const fs::path& list) {
     if (!titled) events->remove();
     if (!titled && more && names_what_is_in_the_way(titled.error())) continue;
     if (!titled) return std::unexpected(as_list_error(list, titled.error()));
-    return ListDraft(list, std::move(*events), std::move(*titled));
+    ListDraft draft(list, std::move(*events), std::move(*titled));
+    draft.size_ = kDraftMark.size();
+    return draft;
   }
 }
 
 std::expected<void, std::string> ListDraft::append(std::string_view bytes) {
   auto appended = events_.append(bytes);
   if (!appended) return std::unexpected(as_list_error(list_, appended.error()));
+  size_ += bytes.size();
   return {};
 }
 
-std::expected<void, std::string> ListDraft::append_event(std::string_view block) {
-  return append(std::string(kLineEnd) + std::string(block));
+std::expected<void, std::string> ListDraft::append_event(std::string_view block,
+                                                         std::int64_t record_in) {
+  const DraftEvent event{record_in, size_ + kLineEnd.size(), block.size()};
+  if (auto appended = append(std::string(kLineEnd) + std::string(block)); !appended)
+    return appended;
+  if (!blocks_.empty() && record_in < blocks_.back().record_in) in_record_order_ = false;
+  blocks_.push_back(event);
+  return {};
 }
 
 std::expected<PlacedList, std::string> ListDraft::title(std::string_view seq, bool dropFrame,
                                                         const ListPlace& seen) {
+  // Events that came in record order are copied as they stand, in long pieces. Two events
+  // never share a record in; the walk's order would decide if they did.
+  if (!in_record_order_)
+    std::ranges::sort(blocks_, [](const DraftEvent& a, const DraftEvent& b) {
+      return a.record_in != b.record_in ? a.record_in < b.record_in : a.offset < b.offset;
+    });
+  auto written =
+      write_titled(events_, titled_, seq, dropFrame, in_record_order_ ? nullptr : &blocks_);
   // The list's bytes are on the disk before the rename that may replace an earlier list.
-  auto written = write_titled(events_, titled_, seq, dropFrame);
   if (written) written = titled_.sync_and_close();
   if (!written) return std::unexpected(as_list_error(list_, written.error()));
   auto placed = put_in_place(titled_, list_, seen);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clip_timing.h"
 #include "exclusive_file.h"
@@ -46,6 +47,13 @@ void remove_leftovers(const std::filesystem::path& list);
 // True for the name of a file that Kestrune makes beside its list while it works.
 bool is_run_file_name(const std::filesystem::path& name);
 
+// An event block in a draft: its record in, and where its bytes stand.
+struct DraftEvent {
+  std::int64_t record_in;
+  std::uint64_t offset;
+  std::uint64_t size;
+};
+
 // The list while a run builds it: its events under a name of this run's own beside the list,
 // and the titled list under another, which titling puts in the list's place in one rename.
 // Until then an earlier list stays whole.
@@ -55,8 +63,9 @@ class ListDraft {
 
   // Adds bytes to the untitled list.
   std::expected<void, std::string> append(std::string_view bytes);
-  // Adds a line end and an event block.
-  std::expected<void, std::string> append_event(std::string_view block);
+  // Adds a line end and an event block whose record in is frame number `record_in`; the titled
+  // list holds the events in the order of their record ins.
+  std::expected<void, std::string> append_event(std::string_view block, std::int64_t record_in);
 
   // Writes the titled list, the header block in place of the first line, and renames it into
   // the list's place. When a list was put there since `seen` (another run finished first), or
@@ -76,4 +85,9 @@ class ListDraft {
   ExclusiveFile events_;
   ExclusiveFile titled_;  // made at the start, so that nothing stands in titling's way
   bool placed_ = false;
+  // Where each event block stands in the events, for titling to take them in record order: a
+  // few bytes an event, the one part of the run that grows with the number of clips.
+  std::vector<DraftEvent> blocks_;
+  std::uint64_t size_ = 0;  // the bytes of the events so far
+  bool in_record_order_ = true;
 };

@@ -54,7 +54,7 @@ TEST_F(ListFile, OneClipGivesSevenLinesEndingInCrLf) {
   auto draft = ListDraft::begin(list_);
   ASSERT_TRUE(draft) << draft.error();
   EventTimes t = times_24("01:00:00:12", "01:00:09:12", "01:00:00:00", "01:00:09:00");
-  ASSERT_TRUE(draft->append_event(event_block(1, "clip.mov", t)));
+  ASSERT_TRUE(draft->append_event(event_block(1, "clip.mov", t), t.recTCIN.number));
   EXPECT_FALSE(fs::exists(list_)) << "the list appears only once it is titled";
   auto placed = draft->title("", false, ListPlace{});
   ASSERT_TRUE(placed) << placed.error();
@@ -75,13 +75,42 @@ TEST_F(ListFile, EventsAreSeparatedByAnEmptyLine) {
   auto draft = ListDraft::begin(list_);
   ASSERT_TRUE(draft);
   EventTimes t = times_24("00:00:00:00", "00:00:01:00", "01:00:00:00", "01:00:01:00");
-  ASSERT_TRUE(draft->append_event(event_block(1, "a", t)));
-  ASSERT_TRUE(draft->append_event(event_block(2, "b", t)));
+  ASSERT_TRUE(draft->append_event(event_block(1, "a", t), t.recTCIN.number));
+  ASSERT_TRUE(draft->append_event(event_block(2, "b", t), t.recTCIN.number));
   ASSERT_TRUE(draft->title("  Day 3  ", true, ListPlace{}));
   std::string content = read_file(list_);
   EXPECT_TRUE(content.starts_with("\r\nTITLE:     Day 3  \r\nFCM: DROP FRAME\r\n\r\n000001  a V"));
   EXPECT_NE(content.find("* SOURCE FILE: a\r\n\r\n000002  b V"), std::string::npos);
   EXPECT_TRUE(content.ends_with("* SOURCE FILE: b\r\n"));
+}
+
+TEST_F(ListFile, TitlingPutsTheEventsInRecordOrderEachWithItsOwnNumber) {
+  auto draft = ListDraft::begin(list_);
+  ASSERT_TRUE(draft);
+  // Walk order: clip 1 in hour 1, clip 2 in hour 2, clip 24 after clip 1, and a last clip at
+  // the end of the day, whose record out is the day's end.
+  const EventTimes events[] = {
+      times_24("00:00:00:00", "00:00:10:00", "01:00:00:00", "01:00:10:00"),
+      times_24("00:00:00:00", "00:00:10:00", "02:00:00:00", "02:00:10:00"),
+      times_24("00:00:00:00", "00:00:10:00", "01:00:10:00", "01:00:20:00"),
+      times_24("00:00:00:00", "00:00:10:00", "23:59:50:00", "24:00:00:00")};
+  const int numbers[] = {1, 2, 24, 25};
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(draft->append_event(
+        event_block(numbers[i], "c" + std::to_string(numbers[i]), events[i]),
+        events[i].recTCIN.number));
+  ASSERT_TRUE(draft->title("x", false, ListPlace{}));
+  auto event = [](std::string_view number, std::string_view name, std::string_view record) {
+    return std::string(number) + "  " + std::string(name) +
+           " V     C        00:00:00:00 00:00:10:00 " + std::string(record) +
+           "\r\n* FROM CLIP NAME: " + std::string(name) + "\r\n* SOURCE FILE: " +
+           std::string(name) + "\r\n";
+  };
+  EXPECT_EQ(read_file(list_), "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
+                                  event("000001", "c1", "01:00:00:00 01:00:10:00") + "\r\n" +
+                                  event("0000024", "c24", "01:00:10:00 01:00:20:00") + "\r\n" +
+                                  event("000002", "c2", "02:00:00:00 02:00:10:00") + "\r\n" +
+                                  event("0000025", "c25", "23:59:50:00 24:00:00:00"));
 }
 
 TEST_F(ListFile, AListWithNoEventsIsTitledWithTheHeaderAlone) {
@@ -122,7 +151,7 @@ TEST_F(ListFile, AnEarlierListStaysWholeUntilTheNewOneTakesItsPlace) {
   ASSERT_TRUE(seen->earlier);
   auto draft = ListDraft::begin(list_);
   ASSERT_TRUE(draft);
-  ASSERT_TRUE(draft->append_event("event\r\n"));
+  ASSERT_TRUE(draft->append_event("event\r\n", 1));
   EXPECT_EQ(read_file(list_), "an earlier list");
   auto placed = draft->title("x", false, *seen);
   ASSERT_TRUE(placed);
@@ -135,7 +164,7 @@ TEST_F(ListFile, ADiscardedDraftLeavesNothingBehind) {
   std::ofstream(list_, std::ios::binary) << "an earlier list";
   auto draft = ListDraft::begin(list_);
   ASSERT_TRUE(draft);
-  ASSERT_TRUE(draft->append_event("event\r\n"));
+  ASSERT_TRUE(draft->append_event("event\r\n", 1));
   draft->discard();
   EXPECT_EQ(read_file(list_), "an earlier list");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
@@ -198,7 +227,7 @@ TEST_F(ListFile, OnlyKestrunesOwnLeftoversOfEndedRunsAreRemoved) {
   pid_t killed = fork();
   if (killed == 0) {
     auto draft = ListDraft::begin(list_);
-    _exit(draft && draft->append_event("half a list\r\n") ? 0 : 1);
+    _exit(draft && draft->append_event("half a list\r\n", 1) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(killed, &status, 0), killed);
@@ -208,7 +237,7 @@ TEST_F(ListFile, OnlyKestrunesOwnLeftoversOfEndedRunsAreRemoved) {
   ASSERT_TRUE(fs::exists(left + ".kestrune-titled"));
   auto running = ListDraft::begin(list_);
   ASSERT_TRUE(running);
-  ASSERT_TRUE(running->append_event("event\r\n"));
+  ASSERT_TRUE(running->append_event("event\r\n", 1));
   // Things at names like a run's that are not Kestrune's drafts: the user's files (one with a
   // run's very name), a link, a folder, a titled list whose events are not there.
   const fs::path link = folder_ / "kestrune.edl.999999998.kestrune-draft";

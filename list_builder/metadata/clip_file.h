@@ -18,6 +18,7 @@ struct ClipBytes {
 };
 
 // Opens the file for reading only, letting others read and write it meanwhile, hands its bytes
-// to `use` and closes it again. The error says why the file could not be opened.
+// to `use`, read through one buffer (clip_buffer.h), and closes it again. The error says why the
+// file could not be opened.
 std::expected<void, std::string> with_clip_bytes(const std::filesystem::path& file,
                                                  const std::function<void(const ClipBytes&)>& use);

@@ -4,8 +4,28 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include "clip_buffer.h"
 #include "clip_file.h"
+
+namespace {
+
+// Up to `into.size()` bytes at `offset`, fewer where the file ends.
+std::optional<std::size_t> read_at(int fd, std::uint64_t offset, std::span<std::uint8_t> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n =
+        pread(fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+}  // namespace
 
 std::expected<void, std::string> with_clip_bytes(const std::filesystem::path& file,
                                                  const std::function<void(const ClipBytes&)>& use) {
@@ -19,18 +39,11 @@ std::expected<void, std::string> with_clip_bytes(const std::filesystem::path& fi
     close(fd);
     return std::unexpected("it is no longer a plain file");
   }
-  ClipBytes clip{static_cast<std::uint64_t>(st.st_size),
-                 [fd](std::uint64_t offset, std::span<std::uint8_t> into) {
-                   for (std::size_t done = 0; done < into.size();) {
-                     const ssize_t n = pread(fd, into.data() + done, into.size() - done,
-                                             static_cast<off_t>(offset + done));
-                     if (n < 0 && errno == EINTR) continue;
-                     if (n <= 0) return false;
-                     done += static_cast<std::size_t>(n);
-                   }
-                   return true;
-                 }};
-  use(clip);
+  ClipBuffer clip(static_cast<std::uint64_t>(st.st_size),
+                  [fd](std::uint64_t offset, std::span<std::uint8_t> into) {
+                    return read_at(fd, offset, into);
+                  });
+  use(clip.bytes());
   close(fd);
   return {};
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "clip_buffer.h"
 #include "clip_file.h"
 #include "folder_link.h"
 #include "long_path.h"
@@ -23,18 +24,23 @@ std::expected<std::uint64_t, std::string> plain_file_size(HANDLE handle) {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-bool read_at(HANDLE handle, std::uint64_t offset, std::span<std::uint8_t> into) {
-  for (std::size_t done = 0; done < into.size();) {
+// Up to `into.size()` bytes at `offset`, fewer where the file ends.
+std::optional<std::size_t> read_at(HANDLE handle, std::uint64_t offset,
+                                   std::span<std::uint8_t> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset + done);
     at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
     DWORD n = 0;
-    if (!ReadFile(handle, into.data() + done, static_cast<DWORD>(into.size() - done), &n, &at) ||
-        n == 0)
-      return false;
+    if (!ReadFile(handle, into.data() + done, static_cast<DWORD>(into.size() - done), &n, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return std::nullopt;
+    }
+    if (n == 0) break;
     done += n;
   }
-  return true;
+  return done;
 }
 
 }  // namespace
@@ -52,10 +58,12 @@ std::expected<void, std::string> with_clip_bytes(const std::filesystem::path& fi
     return std::unexpected("it could not be opened (" +
                            windows_error("CreateFileW", GetLastError()) + ")");
   auto size = plain_file_size(handle);
-  if (size)
-    use({*size, [handle](std::uint64_t offset, std::span<std::uint8_t> into) {
-           return read_at(handle, offset, into);
-         }});
+  if (size) {
+    ClipBuffer clip(*size, [handle](std::uint64_t offset, std::span<std::uint8_t> into) {
+      return read_at(handle, offset, into);
+    });
+    use(clip.bytes());
+  }
   CloseHandle(handle);
   if (!size) return std::unexpected(size.error());
   return {};

@@ -63,7 +63,7 @@ ClipReading read_clip(const FoundFile& file, const ClipSettings& settings) {
   ClipReading reading;
   reading.timed_out = !answered;
   // Numbered when it is appended, once every clip before it has been read.
-  reading.timing = clip_times(tags, *settings.rate, settings.handles, 1);
+  reading.timing = clip_times(tags, *settings.rate, settings.handles);
   if (!reading.timing.times) {
     reading.outcome = ClipReading::Outcome::no_event;
     reading.kind = file_kind(*reply);

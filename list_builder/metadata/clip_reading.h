@@ -23,7 +23,7 @@ struct ClipSettings {
 // What reading one clip gives the dialogue to print and append.
 struct ClipReading {
   enum class Outcome {
-    event,        // `timing.times` holds its event, numbered as clip 1 (numbered_event)
+    event,        // `timing.times` holds its event, not yet placed on the record day
     unread,       // the file could not be read: `lines` say why
     no_event,     // read, but it gives no event: `timing` and `kind` say why
     no_exiftool,  // ExifTool no longer runs: `lines` hold the one line that ends the run

@@ -1,7 +1,6 @@
 #include "exiftool_reader.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "child_process.h"
@@ -30,8 +29,8 @@ std::string reason_text(const ReadFailure& failure) {
 }
 
 std::chrono::milliseconds exiftool_time_limit() {
-  if (const char* limit = std::getenv("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"))
-    return std::chrono::milliseconds(std::atol(limit));
+  if (std::optional<long long> limit = test_only_number("KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"))
+    return std::chrono::milliseconds(*limit);
   return std::chrono::minutes(5);
 }
 

@@ -62,7 +62,7 @@ std::string reason_text(const ReadFailure& failure);
 inline constexpr std::size_t kReplyCap = 1024 * 1024;
 
 // How long ExifTool may take over one file before it is ended: minutes, for clips on slow
-// network shares. The tests may shorten it with KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS.
+// network shares. A test build may be given a shorter one (KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS).
 std::chrono::milliseconds exiftool_time_limit();
 // A time limit in the user's words: "5 minutes".
 std::string limit_text(std::chrono::milliseconds limit);

@@ -11,6 +11,7 @@
 // nothing else gives the start), and a WAVE sound roll's sample frames, with its Broadcast WAV
 // time reference where ExifTool gave none (it reads no BW64 file). A file that is a WAVE file by
 // ExifTool's type or by its extension is counted; why one could not be is kept with the tags.
+// The file is opened once for all of them.
 void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate);
 
 // Whether add_file_values reads the file at all for a clip with these tags.

@@ -2,9 +2,7 @@
 
 #include <numeric>
 
-#include "quicktime_edits.h"
 #include "quicktime_samples.h"
-#include "transport_stream.h"
 
 namespace {
 
@@ -38,26 +36,14 @@ std::optional<PictureFrames> fragments_length(Walker& w, const Movie& movie, con
 
 }  // namespace
 
-std::expected<PictureFrames, std::string> quicktime_picture_frames(const ClipBytes& clip) {
-  Walker w{clip};
-  auto movie = read_movie(w);
-  if (!movie) return std::unexpected(movie.error());
-  const Track* video = video_track(*movie);
+std::expected<PictureFrames, std::string> quicktime_picture_frames(Walker& w, const Movie& movie,
+                                                                   MoviePicture& picture) {
+  const Track* video = picture.video();
   if (video == nullptr) return std::unexpected("it has no video track");
-  auto shown = shown_picture(w, *movie, *video);
+  const auto& shown = picture.shown();
   if (!shown) {
-    if (auto length = fragments_length(w, *movie, *video)) return *length;
+    if (auto length = fragments_length(w, movie, *video)) return *length;
     return std::unexpected(shown.error());
   }
   return PictureFrames{shown->frames, rate_of(shown->media_scale, shown->sample_duration)};
-}
-
-void count_picture_frames(const std::filesystem::path& file, ClipTags& tags) {
-  if (!tags.quicktime_video && !tags.transport_stream) return;
-  std::expected<PictureFrames, std::string> frames = std::unexpected(std::string());
-  auto opened = with_clip_bytes(file, [&](const ClipBytes& clip) {
-    frames = tags.quicktime_video ? quicktime_picture_frames(clip) : transport_stream_frames(clip);
-  });
-  if (!opened) frames = std::unexpected(opened.error());
-  tags.picture_frames = frames;
 }

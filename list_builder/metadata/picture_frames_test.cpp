@@ -1,10 +1,9 @@
-#include "picture_frames.h"
-
 #include <gtest/gtest.h>
 
 #include "box_bytes.h"
 #include "camera_clips.h"
 #include "memory_clip.h"
+#include "quicktime_clip.h"
 #include "read_file.h"
 #include "transport_stream.h"
 
@@ -12,15 +11,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::expected<PictureFrames, std::string> movie_frames(const ClipBytes& clip) {
+  return *read_quicktime_values(clip, true, false).picture_frames;
+}
+
 // Reads the frames of a committed clip, as a QuickTime movie or as a transport stream.
 std::expected<PictureFrames, std::string> frames_of(const std::string& name) {
-  std::expected<PictureFrames, std::string> frames = std::unexpected(std::string("not opened"));
-  auto opened = with_clip_bytes(fixture_folder(name) / name, [&](const ClipBytes& clip) {
-    frames =
-        name.ends_with(".MTS") ? transport_stream_frames(clip) : quicktime_picture_frames(clip);
-  });
-  EXPECT_TRUE(opened);
-  return frames;
+  return read_clip_file(fixture_folder(name) / name,
+                        name.ends_with(".MTS") ? transport_stream_frames : movie_frames);
 }
 
 // Each length is ffprobe's frame count of the clip (make_fixtures checks it).
@@ -63,7 +61,7 @@ TEST(PictureFrames, CountsTheFramesEachFixtureShows) {
 namespace {
 
 std::expected<PictureFrames, std::string> frames_in(const std::string& bytes) {
-  return quicktime_picture_frames(memory_clip(bytes));
+  return movie_frames(memory_clip(bytes));
 }
 
 // A movie of one video track built box by box: samples one unit long at 25 units a second,

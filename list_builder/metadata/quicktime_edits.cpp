@@ -136,6 +136,14 @@ std::expected<ShownPicture, std::string> shown_picture(Walker& w, const Movie& m
   return shown;
 }
 
+MoviePicture::MoviePicture(Walker& w, const Movie& movie)
+    : w_(w), movie_(movie), video_(video_track(movie)) {}
+
+const std::expected<ShownPicture, std::string>& MoviePicture::shown() {
+  if (!shown_) shown_ = shown_picture(w_, movie_, *video_);
+  return *shown_;
+}
+
 std::expected<std::int64_t, std::string> timecode_frames_at(
     Walker& w, const Movie& movie, const Track& timecode, std::uint32_t video_scale, MovieTime when,
     std::uint32_t frame_scale, std::uint32_t frame_duration) {

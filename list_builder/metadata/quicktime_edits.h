@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 
 #include "quicktime_movie.h"
@@ -28,6 +29,24 @@ struct ShownPicture {
 
 std::expected<ShownPicture, std::string> shown_picture(Walker& w, const Movie& movie,
                                                        const Track& video);
+
+// The movie's video track (the first) and what it shows, walked for once, when first asked for:
+// the picture's frames and the timecode's start both need it, and in a fragmented file the walk
+// takes in every fragment.
+class MoviePicture {
+ public:
+  MoviePicture(Walker& w, const Movie& movie);
+  // The video track, or nothing.
+  const Track* video() const { return video_; }
+  // What it shows: only where there is a video track.
+  const std::expected<ShownPicture, std::string>& shown();
+
+ private:
+  Walker& w_;
+  const Movie& movie_;
+  const Track* video_;
+  std::optional<std::expected<ShownPicture, std::string>> shown_;
+};
 
 // The frames of a timecode track, `frame_scale` units a second and `frame_duration` units a
 // frame, from its first sample to the frame it shows at `when` (a moment in the media units of

@@ -48,49 +48,40 @@ std::expected<TrackStart, std::string> timecode_format(Walker& w, const Box& ent
 // The frames of the timecode track before the one it shows beside the movie's first picture: 0
 // for a movie without a video track or without edits.
 std::expected<std::int64_t, std::string> frames_before_picture(Walker& w, const Movie& movie,
+                                                               MoviePicture& picture,
                                                                const Track& track,
                                                                const TrackStart& start) {
-  const Track* video = video_track(movie);
+  const Track* video = picture.video();
   if (video == nullptr || (!video->edits && !track.edits)) return 0;
-  auto picture = shown_picture(w, movie, *video);
-  if (!picture) return std::unexpected(picture.error());
-  return timecode_frames_at(w, movie, track, video->media_scale, picture->first, start.time_scale,
+  const auto& shown = picture.shown();
+  if (!shown) return std::unexpected(shown.error());
+  return timecode_frames_at(w, movie, track, video->media_scale, shown->first, start.time_scale,
                             start.frame_duration);
 }
 
 }  // namespace
 
-std::expected<TrackStart, std::string> timecode_track_start(const ClipBytes& clip) {
-  Walker w{clip};
-  auto movie = read_movie(w);
-  if (!movie) return std::unexpected(movie.error());
-  const Track* track = timecode_track(*movie);
+std::expected<TrackStart, std::string> timecode_track_start(Walker& w, const Movie& movie,
+                                                            MoviePicture& picture) {
+  const Track* track = timecode_track(movie);
   if (track == nullptr) return std::unexpected("it has no timecode track");
-  auto sample = first_sample(w, *movie, *track);
+  auto sample = first_sample(w, movie, *track);
   if (!sample) return std::unexpected(sample.error());
   auto entry = description(w, *track->descriptions, sample->description);
   if (!entry) return std::unexpected(entry.error());
   auto start = timecode_format(w, *entry);
   if (!start) return std::unexpected(start.error());
-  if (sample->offset > clip.size || clip.size - sample->offset < 4)
+  const std::uint64_t size = w.clip.size;
+  if (sample->offset > size || size - sample->offset < 4)
     return std::unexpected(
         "its first timecode sample lies past the end of the file: the file "
         "may be cut short");
-  auto frame = word_at(w, {sample->offset, clip.size}, sample->offset);
+  auto frame = word_at(w, {sample->offset, size}, sample->offset);
   if (!frame) return std::unexpected(frame.error());
-  auto before = frames_before_picture(w, *movie, *track, *start);
+  auto before = frames_before_picture(w, movie, picture, *track, *start);
   if (!before) return std::unexpected(before.error());
   start->sample_number = *frame;
   start->frame_number = std::int64_t{*frame} + *before;
   start->offset = sample->offset;
-  return start;
-}
-
-std::expected<TrackStart, std::string> read_timecode_track_start(
-    const std::filesystem::path& file) {
-  std::expected<TrackStart, std::string> start;
-  auto opened =
-      with_clip_bytes(file, [&](const ClipBytes& clip) { start = timecode_track_start(clip); });
-  if (!opened) return std::unexpected(opened.error());
   return start;
 }

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <string>
 
-#include "clip_file.h"
+#include "quicktime_edits.h"
 
 // The start of a QuickTime or MP4 file's timecode track: the frame number of the first frame
 // the movie shows and how long a frame of the track lasts. ExifTool says such a track is there
@@ -26,9 +25,8 @@ struct TrackStart {
 };
 
 // Finds the timecode track (the one the video track names, else the first) and reads the frame
-// number of its first sample, in the movie's tables or its fragments. The error says in a few
-// words what is wrong with the file.
-std::expected<TrackStart, std::string> timecode_track_start(const ClipBytes& clip);
-
-// Opens the file (with_clip_bytes) and reads the start of its timecode track.
-std::expected<TrackStart, std::string> read_timecode_track_start(const std::filesystem::path& file);
+// number of its first sample, in the movie's tables or its fragments; `picture` is walked for
+// only where edit lists move the start. The error says in a few words what is wrong with the
+// file.
+std::expected<TrackStart, std::string> timecode_track_start(Walker& w, const Movie& movie,
+                                                            MoviePicture& picture);

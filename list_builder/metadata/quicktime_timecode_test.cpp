@@ -1,5 +1,3 @@
-#include "quicktime_timecode.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,14 +8,23 @@
 #include "camera_clips.h"
 #include "large_clip.h"
 #include "memory_clip.h"
+#include "quicktime_clip.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+std::expected<TrackStart, std::string> start_in(const ClipBytes& clip) {
+  return *read_quicktime_values(clip, false, true).track_start;
+}
+
 // The reader over bytes in memory; a read past them fails the test.
 std::expected<TrackStart, std::string> start_of(const std::string& bytes) {
-  return timecode_track_start(memory_clip(bytes));
+  return start_in(memory_clip(bytes));
+}
+
+std::expected<TrackStart, std::string> read_timecode_track_start(const fs::path& file) {
+  return read_clip_file(file, start_in);
 }
 
 std::string read_all(const fs::path& file) {

@@ -229,10 +229,3 @@ std::expected<WaveSamples, std::string> wave_samples(const ClipBytes& clip) {
   return WaveSamples{*frames, *w.found.rate, w.found.time_reference, w.found.data->begin,
                      w.found.data->size};
 }
-
-std::expected<WaveSamples, std::string> read_wave_samples(const std::filesystem::path& file) {
-  std::expected<WaveSamples, std::string> samples;
-  auto opened = with_clip_bytes(file, [&](const ClipBytes& clip) { samples = wave_samples(clip); });
-  if (!opened) return std::unexpected(opened.error());
-  return samples;
-}

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -26,6 +25,3 @@ struct WaveSamples {
 // over the block size of its format, or for a compressed format the count its 'fact' chunk (or
 // 'ds64') gives. The error says in a few words what is wrong with the file.
 std::expected<WaveSamples, std::string> wave_samples(const ClipBytes& clip);
-
-// Opens the file (with_clip_bytes) and counts its sample frames.
-std::expected<WaveSamples, std::string> read_wave_samples(const std::filesystem::path& file);

@@ -20,6 +20,10 @@ std::expected<WaveSamples, std::string> samples_of(const std::string& bytes) {
   return wave_samples(memory_clip(bytes));
 }
 
+std::expected<WaveSamples, std::string> read_wave_samples(const fs::path& file) {
+  return read_clip_file(file, wave_samples);
+}
+
 // A WAVE file of these chunks, its RIFF size right.
 std::string wave(const std::string& chunks, const std::string& magic = "RIFF") {
   return magic + little_endian_bytes(4 + chunks.size(), 4) + "WAVE" + chunks;

@@ -9,7 +9,7 @@ namespace {
 
 ClipTiming timed(const ClipTags& tags, std::string_view rate_text) {
   const FrameRate& rate = *frame_rate(rate_text);
-  return clip_times(tags, rate, *make_handles(rate, "0"), 1);
+  return clip_times(tags, rate, *make_handles(rate, "0"));
 }
 
 std::string source_in(const ClipTiming& timing) {

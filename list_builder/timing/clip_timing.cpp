@@ -197,8 +197,7 @@ bool wants_track_start(const ClipTags& tags, const FrameRate& rate) {
   return tags.timecode_track && !xmp_start(tags, rate, nullptr) && !mxf_start(tags, rate);
 }
 
-ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
-                      std::int64_t clip_num) {
+ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles) {
   ClipTiming timing;
   if (tags.sound_length && !*tags.sound_length) timing.sound_problem = tags.sound_length->error();
   if (tags.picture_frames && !*tags.picture_frames)
@@ -239,17 +238,8 @@ ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode hand
     return timing;
   }
   timing.past_midnight = (newEndTC.number - 1) % day < (newStartTC.number - 1) % day;
-  timing.times = numbered_event({newStartTC, newEndTC, zero, zero}, clip_num);
-  return timing;
-}
-
-EventTimes numbered_event(const EventTimes& times, std::int64_t clip_num) {
-  // "0" and the clip number make the hour: 01 for clip 1, 012 (hour 12) for clip 12. Appended
-  // rather than joined with +, which g++ 12 at -O3 warns of wrongly (-Wrestrict).
-  std::string hour = "0";
-  hour += std::to_string(clip_num);
-  Timecode recTCIN = *timecode_from_text(*times.newStartTC.rate, hour + ":00:00:00");
+  const Timecode recTCIN{&rate, frames_from_label(rate, {1, 0, 0, 0}) + 1};
   // The duration less the handles at both ends, as the source side runs.
-  Timecode recTCOUT = recTCIN + (times.newEndTC - times.newStartTC);
-  return {times.newStartTC, times.newEndTC, recTCIN, recTCOUT};
+  timing.times = EventTimes{newStartTC, newEndTC, recTCIN, recTCIN + (newEndTC - newStartTC)};
+  return timing;
 }

@@ -18,7 +18,7 @@ std::expected<Timecode, std::string> make_handles(const FrameRate& rate, std::st
 struct EventTimes {
   Timecode newStartTC;  // source in, the handles in from the clip's start
   Timecode newEndTC;    // source out, the handles in from the clip's end
-  Timecode recTCIN;     // record in: clip n starts at hour n
+  Timecode recTCIN;     // record in: where the event stands on the list's record side
   Timecode recTCOUT;
 };
 
@@ -134,10 +134,6 @@ struct ClipTiming {
   std::optional<RateByte> disagreeing_byte;
 };
 
-// The event of clip number `clip_num` from its tags, the source points moved in by the handles.
-ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles,
-                      std::int64_t clip_num);
-
-// The event as that of clip number `clip_num`: its record side starts at hour `clip_num` and is
-// as long as its source side. A clip read before its number is known is timed as clip 1.
-EventTimes numbered_event(const EventTimes& times, std::int64_t clip_num);
+// The event of a clip from its tags, the source points moved in by the handles; its record side
+// starts at 01:00:00:00, as that of a clip whose hour is free, until the record day places it.
+ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles);

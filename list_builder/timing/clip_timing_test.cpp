@@ -2,93 +2,92 @@
 
 #include <gtest/gtest.h>
 
+#include "record_day.h"
+
 namespace {
 
 struct TimingCase {
   std::string_view rate;
   std::optional<std::string> start, duration;
   std::string_view handles;
-  std::int64_t clip_num;
   std::string_view event;  // source in, source out, record in, record out; empty for none
   ClipIssue issue;
   std::optional<std::string> mxf_start = std::nullopt;  // MXF:StartTimecode, in seconds
 };
 
 const TimingCase kCases[] = {
-    {"24", "01:00:00:00", "10", "12", 1, "01:00:00:12 01:00:09:12 01:00:00:00 01:00:09:00",
+    {"24", "01:00:00:00", "10", "12", "01:00:00:12 01:00:09:12 01:00:00:00 01:00:09:00",
      ClipIssue::none},
     // Drop frame: the source in steps over the labels that 00:01:00 skips.
-    {"29.97", "00:00:59;28", "10.01", "15", 1, "00:01:00;15 00:01:09;15 01:00:00;00 01:00:09;00",
+    {"29.97", "00:00:59;28", "10.01", "15", "00:01:00;15 00:01:09;15 01:00:00;00 01:00:09;00",
      ClipIssue::none},
-    {"23.98", "14:23:05:10", "10.01", "0", 2, "14:23:05:10 14:23:15:10 02:00:00:00 02:00:10:00",
+    {"23.98", "14:23:05:10", "10.01", "0", "14:23:05:10 14:23:15:10 01:00:00:00 01:00:10:00",
      ClipIssue::none},
-    {"25", "10:00:00:00", "4", "24", 12, "10:00:00:24 10:00:03:01 12:00:00:00 12:00:02:02",
+    {"25", "10:00:00:00", "4", "24", "10:00:00:24 10:00:03:01 01:00:00:00 01:00:02:02",
      ClipIssue::none},
-    // Past 23 clips the record side wraps at 24 hours.
-    {"25", "00:00:00:00", "4", "0", 24, "00:00:00:00 00:00:04:00 00:00:00:00 00:00:04:00",
-     ClipIssue::none},
-    {"59.94", "00:09:59;58", "1", "2", 3, "00:10:00;00 00:10:00;56 03:00:00;00 03:00:00;56",
+    {"59.94", "00:09:59;58", "1", "2", "00:10:00;00 00:10:00;56 01:00:00;00 01:00:00;56",
      ClipIssue::none},
     // A source that runs past midnight keeps going from 00:00:00:00.
-    {"24", "23:59:59:00", "2", "0", 1, "23:59:59:00 00:00:01:00 01:00:00:00 01:00:02:00",
+    {"24", "23:59:59:00", "2", "0", "23:59:59:00 00:00:01:00 01:00:00:00 01:00:02:00",
      ClipIssue::none},
     // Two handles take exactly the clip's 48 frames; one frame more leaves a one-frame event.
-    {"24", "01:00:00:00", "2", "24", 1, "", ClipIssue::too_short},
-    {"24", "01:00:00:00", "2.05", "24", 1, "01:00:01:00 01:00:01:01 01:00:00:00 01:00:00:01",
+    {"24", "01:00:00:00", "2", "24", "", ClipIssue::too_short},
+    {"24", "01:00:00:00", "2.05", "24", "01:00:01:00 01:00:01:01 01:00:00:00 01:00:00:01",
      ClipIssue::none},
-    {"24", std::nullopt, "10", "12", 1, "00:00:00:12 00:00:09:12 01:00:00:00 01:00:09:00",
+    {"24", std::nullopt, "10", "12", "00:00:00:12 00:00:09:12 01:00:00:00 01:00:09:00",
      ClipIssue::no_start},
-    {"24", "yesterday", "10", "12", 1, "00:00:00:12 00:00:09:12 01:00:00:00 01:00:09:00",
+    {"24", "yesterday", "10", "12", "00:00:00:12 00:00:09:12 01:00:00:00 01:00:09:00",
      ClipIssue::bad_start},
-    {"24", "01:00:00:00", std::nullopt, "12", 1, "", ClipIssue::no_length},
-    {"24", "01:00:00:00", "", "12", 1, "", ClipIssue::no_length},
-    {"24", "01:00:00:00", "0", "0", 1, "", ClipIssue::too_short},
+    {"24", "01:00:00:00", std::nullopt, "12", "", ClipIssue::no_length},
+    {"24", "01:00:00:00", "", "12", "", ClipIssue::no_length},
+    {"24", "01:00:00:00", "0", "0", "", ClipIssue::too_short},
     // Labels that no clock shows are unreadable, not carried into the next field; the last
     // label of each field is read.
-    {"25", "00:60:00:00", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+    {"25", "00:60:00:00", "1", "0", "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::bad_start},
-    {"25", "00:00:60:00", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+    {"25", "00:00:60:00", "1", "0", "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::bad_start},
-    {"25", "24:00:00:00", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+    {"25", "24:00:00:00", "1", "0", "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::bad_start},
-    {"25", "01:00:00:25", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+    {"25", "01:00:00:25", "1", "0", "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::bad_start},
-    {"29.97", "01:00:00;30", "1", "0", 1, "00:00:00;00 00:00:01;00 01:00:00;00 01:00:01;00",
+    {"29.97", "01:00:00;30", "1", "0", "00:00:00;00 00:00:01;00 01:00:00;00 01:00:01;00",
      ClipIssue::bad_start},
-    {"25", "23:59:59:24", "1", "0", 1, "23:59:59:24 00:00:00:24 01:00:00:00 01:00:01:00",
+    {"25", "23:59:59:24", "1", "0", "23:59:59:24 00:00:00:24 01:00:00:00 01:00:01:00",
      ClipIssue::none},
-    {"59.94", "00:00:00;59", "1", "0", 1, "00:00:00;59 00:00:01;59 01:00:00;00 01:00:01;00",
+    {"59.94", "00:00:00;59", "1", "0", "00:00:00;59 00:00:01;59 01:00:00;00 01:00:01;00",
      ClipIssue::none},
-    // An event longer than an hour runs into the next hour; one of a day would wrap round.
-    {"25", "00:00:00:00", "3700", "0", 1, "00:00:00:00 01:01:40:00 01:00:00:00 02:01:40:00",
+    // An event longer than an hour runs on past 02:00:00:00 until the record day places it; one
+    // of a day could not be placed at all.
+    {"25", "00:00:00:00", "3700", "0", "00:00:00:00 01:01:40:00 01:00:00:00 02:01:40:00",
      ClipIssue::none},
-    {"25", "00:00:00:00", "86399.96", "0", 1, "00:00:00:00 23:59:59:24 01:00:00:00 00:59:59:24",
+    {"25", "00:00:00:00", "86399.96", "0", "00:00:00:00 23:59:59:24 01:00:00:00 00:59:59:24",
      ClipIssue::none},
-    {"25", "00:00:00:00", "86400", "0", 1, "", ClipIssue::too_long},
+    {"25", "00:00:00:00", "86400", "0", "", ClipIssue::too_long},
     // Without the XMP tag, the MXF file's start in seconds, to the nearest frame at the rate.
-    {"25", std::nullopt, "1", "0", 1, "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
+    {"25", std::nullopt, "1", "0", "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
      ClipIssue::own_start, "3723.16"},
-    {"29.97", std::nullopt, "1.001", "0", 1, "01:02:03;04 01:02:04;04 01:00:00;00 01:00:01;00",
+    {"29.97", std::nullopt, "1.001", "0", "01:02:03;04 01:02:04;04 01:00:00;00 01:00:01;00",
      ClipIssue::own_start, "3723.1194"},
     // ExifTool divides by an edit rate of ten digits: 13:01:00;02 and 23:09:00;04 come out a
     // billionth of a frame off.
-    {"29.97", std::nullopt, "1.001000000001", "0", 1,
+    {"29.97", std::nullopt, "1.001000000001", "0",
      "13:01:00;02 13:01:01;02 01:00:00;00 01:00:01;00", ClipIssue::own_start, "46860.0132000469"},
-    {"59.94", std::nullopt, "1.001000000001", "2", 1,
+    {"59.94", std::nullopt, "1.001000000001", "2",
      "23:09:00;06 23:09:01;02 01:00:00;00 01:00:00;56", ClipIssue::own_start, "83339.9233334167"},
     // 01:02:03;04 at 29.97 drop frame is 93077.985 frames at 25.
-    {"25", std::nullopt, "1", "0", 1, "01:02:03:03 01:02:04:03 01:00:00:00 01:00:01:00",
+    {"25", std::nullopt, "1", "0", "01:02:03:03 01:02:04:03 01:00:00:00 01:00:01:00",
      ClipIssue::own_start, "3723.1194"},
     // A readable XMP value wins; an unreadable one gives way to the MXF start.
-    {"25", "10:00:00:00", "1", "0", 1, "10:00:00:00 10:00:01:00 01:00:00:00 01:00:01:00",
+    {"25", "10:00:00:00", "1", "0", "10:00:00:00 10:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::none, "3723.16"},
-    {"25", "yesterday", "1", "0", 1, "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
+    {"25", "yesterday", "1", "0", "01:02:03:04 01:02:04:04 01:00:00:00 01:00:01:00",
      ClipIssue::bad_start_own, "3723.16"},
-    {"25", std::nullopt, "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+    {"25", std::nullopt, "1", "0", "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::bad_start, "-3723.16"},
-    {"25", "yesterday", "1", "0", 1, "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
+    {"25", "yesterday", "1", "0", "00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00",
      ClipIssue::bad_start, "1e+20"},
-    {"25", std::nullopt, "1", "13", 1, "", ClipIssue::too_short, "3723.16"},
+    {"25", std::nullopt, "1", "13", "", ClipIssue::too_short, "3723.16"},
 };
 
 std::string texts(const EventTimes& t) {
@@ -96,14 +95,14 @@ std::string texts(const EventTimes& t) {
          timecode_text(t.recTCIN) + " " + timecode_text(t.recTCOUT);
 }
 
-TEST(ClipTiming, TrimsTheHandlesAndPlacesClipNAtHourN) {
+TEST(ClipTiming, TrimsTheHandlesAndStartsTheRecordSideAtHourOne) {
   for (const TimingCase& c : kCases) {
     SCOPED_TRACE(std::string(c.rate) + " start " + c.start.value_or("none") + " MXF start " +
                  c.mxf_start.value_or("none") + " duration " + c.duration.value_or("none") +
                  " handles " + std::string(c.handles));
     const FrameRate& rate = *frame_rate(c.rate);
     Timecode handles = *make_handles(rate, c.handles);
-    ClipTiming timing = clip_times({c.start, c.duration, c.mxf_start}, rate, handles, c.clip_num);
+    ClipTiming timing = clip_times({c.start, c.duration, c.mxf_start}, rate, handles);
     EXPECT_EQ(timing.issue, c.issue);
     ASSERT_EQ(timing.times.has_value(), !c.event.empty());
     if (!timing.times) continue;
@@ -182,14 +181,14 @@ TEST(ClipTiming, TakesTheFilesOwnStartInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const FrameRate& rate = *frame_rate(c.rate);
-    ClipTiming timing = clip_times(c.tags, rate, *make_handles(rate, "0"), 1);
+    ClipTiming timing = clip_times(c.tags, rate, *make_handles(rate, "0"));
     ASSERT_TRUE(timing.times);
     EXPECT_EQ(timecode_text(timing.times->newStartTC), c.source_in);
     EXPECT_EQ(timing.issue, c.issue);
     EXPECT_EQ(timing.from, c.from);
   }
   EXPECT_EQ(clip_times(tags({}, {}, unread, {}, {}), *frame_rate("25"),
-                       *make_handles(*frame_rate("25"), "0"), 1)
+                       *make_handles(*frame_rate("25"), "0"))
                 .problem,
             "the file is cut short");
 }
@@ -215,8 +214,9 @@ TEST(ClipTiming, EqualClipsGetEqualSourcesAndRecordInsAnHourApart) {
   const FrameRate& rate = *frame_rate("25");
   Timecode handles = *make_handles(rate, "5");
   ClipTags tags{"09:30:00:00", "8", std::nullopt};
-  EventTimes first = *clip_times(tags, rate, handles, 1).times;
-  EventTimes second = *clip_times(tags, rate, handles, 2).times;
+  RecordDay day(rate);
+  EventTimes first = *day.place(*clip_times(tags, rate, handles).times, 1);
+  EventTimes second = *day.place(*clip_times(tags, rate, handles).times, 2);
   EXPECT_EQ(texts(first).substr(0, 23), texts(second).substr(0, 23));
   EXPECT_EQ(second.recTCIN.number - first.recTCIN.number, 3600 * 25);
 }
@@ -301,7 +301,7 @@ TEST(ClipTiming, TakesEachLaterSourceWhereThoseBeforeItAreMissing) {
     ClipTags tags = every_late_source();
     c.drop(tags);
     const FrameRate& rate = *frame_rate(c.rate);
-    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"));
     ASSERT_TRUE(timing.times);
     EXPECT_EQ(timecode_text(timing.times->newStartTC), c.source_in);
     EXPECT_EQ(timing.from, c.from);
@@ -337,7 +337,7 @@ TEST(ClipTiming, ReadsAnXmpLabelInItsTimeFormat) {
     ClipTags tags{c.start, "1", std::nullopt};
     tags.start_format = c.format;
     const FrameRate& rate = *frame_rate(c.rate);
-    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"));
     ASSERT_TRUE(timing.times);
     EXPECT_EQ(timecode_text(timing.times->newStartTC), c.source_in);
     EXPECT_EQ(timing.issue, c.issue);
@@ -356,7 +356,7 @@ TEST(ClipTiming, CountsAnMxfStartAtItsTracksRate) {
   } cases[] = {{"30", "10:00:00:00"}, {"29.97", "10:00:36;00"}, {"25", "10:00:36:00"}};
   for (const auto& c : cases) {
     const FrameRate& rate = *frame_rate(c.rate);
-    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+    ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"));
     ASSERT_TRUE(timing.times);
     EXPECT_EQ(timecode_text(timing.times->newStartTC), c.source_in) << c.rate;
   }
@@ -366,7 +366,7 @@ TEST(ClipTiming, CountsAnMxfStartAtItsTracksRate) {
   drop.mxf_timebase = "60";
   drop.mxf_drop = "True";
   const FrameRate& h = *frame_rate("60");
-  EXPECT_EQ(timecode_text(clip_times(drop, h, *make_handles(h, "0"), 1).times->newStartTC),
+  EXPECT_EQ(timecode_text(clip_times(drop, h, *make_handles(h, "0")).times->newStartTC),
             "09:59:24:00");
 }
 
@@ -399,7 +399,7 @@ TEST(ClipTiming, CountsThePicturesOwnFrames) {
     tags.video_rate = c.video_rate;
     if (c.counted) tags.picture_frames = *c.counted;
     const FrameRate& rate = *frame_rate(c.rate);
-    EXPECT_EQ(clip_times(tags, rate, *make_handles(rate, "0"), 1).frames, c.frames);
+    EXPECT_EQ(clip_times(tags, rate, *make_handles(rate, "0")).frames, c.frames);
   }
 }
 
@@ -408,22 +408,21 @@ TEST(ClipTiming, TakesExifToolsLengthWhereTheFramesCannotBeCounted) {
   ClipTags tags{"10:00:00:00", "1.52", std::nullopt};
   tags.picture_frames = std::unexpected("its program tables name no video stream");
   const FrameRate& rate = *frame_rate("25");
-  ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+  ClipTiming timing = clip_times(tags, rate, *make_handles(rate, "0"));
   EXPECT_EQ(timing.frames, 38);
   EXPECT_EQ(timing.length_problem, "its program tables name no video stream");
   tags.picture_frames = PictureFrames{40, {25, 1}};
-  timing = clip_times(tags, rate, *make_handles(rate, "0"), 1);
+  timing = clip_times(tags, rate, *make_handles(rate, "0"));
   EXPECT_EQ(timing.frames, 40);
   EXPECT_EQ(timing.length_problem, "");
 }
 
 TEST(ClipTiming, TellsAnEventWhoseSourceRunsPastMidnight) {
   const FrameRate& rate = *frame_rate("25");
-  ClipTiming over =
-      clip_times({"23:59:58:00", "4", std::nullopt}, rate, *make_handles(rate, "0"), 1);
+  ClipTiming over = clip_times({"23:59:58:00", "4", std::nullopt}, rate, *make_handles(rate, "0"));
   EXPECT_TRUE(over.past_midnight);
   ClipTiming before =
-      clip_times({"23:59:55:00", "4", std::nullopt}, rate, *make_handles(rate, "0"), 1);
+      clip_times({"23:59:55:00", "4", std::nullopt}, rate, *make_handles(rate, "0"));
   EXPECT_FALSE(before.past_midnight);
 }
 

@@ -128,6 +128,13 @@ std::int64_t frames_from_label(const FrameRate& rate, const Label& label) {
   return frames;
 }
 
+std::int64_t second_start(const FrameRate& rate, std::int64_t second) {
+  const std::int64_t minutes = second / 60;
+  const bool skips = rate.drop && second % 60 == 0 && minutes % 10 != 0;
+  return frames_from_label(
+      rate, {minutes / 60, minutes % 60, second % 60, skips ? dropped_per_minute(rate) : 0});
+}
+
 Label label_from_frames(const FrameRate& rate, std::int64_t index) {
   std::int64_t day = frames_per_day(rate);
   std::int64_t n = ((index % day) + day) % day;

@@ -58,3 +58,8 @@ std::string label_text(const Label& label, bool drop);
 // The frame index (counted from zero) that a label names, and back.
 std::int64_t frames_from_label(const FrameRate& rate, const Label& label);
 Label label_from_frames(const FrameRate& rate, std::int64_t index);
+
+// The frame index of the first label that second `second` of the clock shows, counted from
+// 00:00:00:00: its frame 00, or at drop frame the first frame number its minute keeps
+// (00:01:00;02 at 29.97).
+std::int64_t second_start(const FrameRate& rate, std::int64_t second);

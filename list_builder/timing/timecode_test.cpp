@@ -119,3 +119,24 @@ TEST(Timecode, OnlyTheMenuRatesExist) {
 }
 
 }  // namespace
+
+// The first label of a whole second: at drop frame, the first frame number its minute keeps.
+TEST(Timecode, EachSecondStartsAtItsFirstLabel) {
+  const struct {
+    std::string_view rate;
+    std::int64_t second;
+    std::string_view label;
+  } cases[] = {
+      {"29.97", 3660, "01:01:00;02"}, {"29.97", 3661, "01:01:01;00"},
+      {"29.97", 4200, "01:10:00;00"}, {"59.94", 3660, "01:01:00;04"},
+      {"25", 86399, "23:59:59:00"},   {"23.98", 60, "00:01:00:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rate) + " " + std::string(c.label));
+    const FrameRate& r = rate(c.rate);
+    EXPECT_EQ(timecode_text(Timecode{&r, second_start(r, c.second) + 1}), c.label);
+    // The frame before it is still in the second before.
+    EXPECT_NE(timecode_text(Timecode{&r, second_start(r, c.second)}).substr(6, 2),
+              std::string(c.label).substr(6, 2));
+  }
+}
