@@ -84,8 +84,12 @@ void count_place(const std::optional<EventTimes>& placed, Timecode home, std::in
                  const std::string& shown, WalkSummary& summary) {
   const std::string clip = "clip " + std::to_string(summary.clips);
   if (!placed) {
-    summary.no_room.push_back(shown + " (" + clip + ", " +
-                              timecode_text({home.rate, event_length + 1}) + " long)");
+    // Named up to a few, so that a folder of more clips than a day holds costs no memory for
+    // each.
+    if (summary.no_room.size() < WalkSummary::kNoRoomNamed)
+      summary.no_room.push_back(shown + " (" + clip + ", " +
+                                timecode_text({home.rate, event_length + 1}) + " long)");
+    ++summary.no_room_count;
     return;
   }
   ++summary.events;
@@ -121,10 +125,13 @@ std::vector<std::string> after_walk_lines(const std::string& folder, const WalkS
   if (!summary.no_room.empty()) {
     std::string names;
     for (const std::string& clip : summary.no_room) names += (names.empty() ? "" : ", ") + clip;
+    const std::int64_t unnamed =
+        summary.no_room_count - static_cast<std::int64_t>(summary.no_room.size());
+    if (unnamed > 0) names += " and " + std::to_string(unnamed) + " more";
     lines.push_back(
         "The list's record side is full: its one day, from 01:00:00:00 to 24:00:00:00, has no "
         "room for " +
-        names + ", so " + (summary.no_room.size() == 1 ? "it has" : "they have") +
+        names + ", so " + (summary.no_room_count == 1 ? "it has" : "they have") +
         " no event. List the folder in parts of less than 23 hours of clips each.");
   }
   std::string unread;

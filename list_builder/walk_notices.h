@@ -25,13 +25,15 @@ struct WalkSummary {
   // How the record day placed the clips: the events, whether a clip past the 23rd shares an
   // hour with the clips before it, the first 23 clips that start after their hours' start
   // because a longer clip fills it, the first of them as said ("clip 2 ("B.mov")") and where it
-  // starts, and the clips the day has no room for, as said.
+  // starts, and the clips the day has no room for: the first few as said, and how many.
   std::int64_t events = 0;
   bool shared_hours = false;
   std::int64_t pushed = 0;
   std::string first_pushed;
   std::string first_pushed_at;
+  static constexpr std::size_t kNoRoomNamed = 8;
   std::vector<std::string> no_room;
+  std::int64_t no_room_count = 0;
   // The files on which ExifTool ended without answering, what it said on the first of them, and
   // whether it said just that on each.
   std::int64_t exiftool_stops = 0;

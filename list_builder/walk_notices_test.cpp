@@ -126,6 +126,25 @@ TEST(PlacingLines, SayHowTheClipsWerePlacedAndWhichFoundNoRoom) {
        {"The list's record side is full: its one day, from 01:00:00:00 to 24:00:00:00, has no "
         "room for \"2.mov\" (clip 2, 01:00:00:00 long), \"3.mov\" (clip 3, 02:00:00:00 long), "
         "so they have no event. List the folder in parts of less than 23 hours of clips each."}},
+      // Named up to eight, then counted.
+      {"no room for ten",
+       {{82000, {{1, 0}}},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt}},
+       {"The list's record side is full: its one day, from 01:00:00:00 to 24:00:00:00, has no "
+        "room for \"2.mov\" (clip 2, 00:01:00:00 long), \"3.mov\" (clip 3, 00:01:00:00 long), "
+        "\"4.mov\" (clip 4, 00:01:00:00 long), \"5.mov\" (clip 5, 00:01:00:00 long), \"6.mov\" "
+        "(clip 6, 00:01:00:00 long), \"7.mov\" (clip 7, 00:01:00:00 long), \"8.mov\" (clip 8, "
+        "00:01:00:00 long), \"9.mov\" (clip 9, 00:01:00:00 long) and 2 more, so they have no "
+        "event. List the folder in parts of less than 23 hours of clips each."}},
   };
   for (const Case& c : cases) EXPECT_EQ(lines_of(c.clips), c.lines) << c.what;
 }
