@@ -77,13 +77,15 @@ std::optional<std::string> values_until(int values,
 
 // Reaps the reading process once it ends; one that is not gone a few moments after its end
 // was sent (its read never returns) is left behind, to die once its read returns.
-void reap(pid_t pid) {
-  kill(-pid, SIGKILL);
-  for (int step = 0; step < 100; ++step) {
+void reap(pid_t pid, bool answered) {
+  // One that answered is ending already, within moments that each clip would wait for.
+  if (!answered) kill(-pid, SIGKILL);
+  for (int step = 0; step < 1000; ++step) {
     const pid_t reaped = waitpid(pid, nullptr, WNOHANG);
     if (reaped == pid || (reaped < 0 && errno != EINTR)) return;
-    usleep(10000);
+    usleep(1000);
   }
+  kill(-pid, SIGKILL);
   leave_behind(pid);
 }
 
@@ -108,7 +110,7 @@ bool add_file_values_within(ClipTags& tags, const std::filesystem::path& file,
     if (pid > 0) {
       const int slot = end_with_run(pid);
       text = values_until(pipe_ends[0], deadline);
-      reap(pid);
+      reap(pid, text.has_value());
       forget_group(slot);
     }
     close(pipe_ends[0]);
