@@ -2,7 +2,8 @@
 // the line or none, ExifTool's own words as one line of it that is no tag, cut short within
 // bounds, and for the clip one value or none for each tag asked for, each a value
 // that ExifTool printed for that tag, the file's type and ExifTool's words on it among them; the
-// clip timing takes any of them.
+// clip timing takes any of them, at any frame rate and time format they give, and gives a clip
+// no fewer than no frames.
 
 #include <algorithm>
 #include <cstddef>
@@ -105,7 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Timecode handles = *make_handles(rate, "12");
   if (wants_track_start(tags, rate))
     tags.track_start = TrackTimecode{static_cast<std::int64_t>(size), 25, 1, 25, false};
+  // The frames a movie's file would give, moved to the list's rate by the picture's rate.
+  if (tags.quicktime_video)
+    tags.picture_frames = PictureFrames{static_cast<std::int64_t>(size), {25, 1}};
   ClipTiming timing = clip_times(tags, rate, handles);
+  fuzz_check(timing.frames >= 0, "a clip lasts no fewer than no frames");
   if (timing.times)
     fuzz_check(timing.times->newStartTC.number < timing.times->newEndTC.number,
                "an event runs forward");

@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  bool backslash_escapes = data[0] & 1;
+  bool shell_quoting = data[0] & 1;
   std::string answer(reinterpret_cast<const char*>(data + 1), size - 1);
-  auto folder = folder_from_answer(answer, backslash_escapes);
+  auto folder = folder_from_answer(answer, shell_quoting);
   if (folder) {
     fuzz_check(is_folder(*folder), "an answer gives a folder or none");
     fuzz_check(path_text(*folder).find('\0') == std::string::npos,

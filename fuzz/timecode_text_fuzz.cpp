@@ -10,6 +10,7 @@
 
 #include "clip_start.h"
 #include "fuzz_check.h"
+#include "rational.h"
 #include "timecode.h"
 
 namespace {
@@ -18,8 +19,8 @@ namespace {
 std::string valid_label(const FrameRate& rate, const std::uint8_t* b) {
   Label label{b[0] % 24, b[1] % 60, b[2] % 60, b[3] % rate.fps};
   // Drop-frame labels skip the first frame numbers of each minute but every tenth.
-  std::int64_t skipped = rate.fps / 30 * 2;
-  if (rate.drop && label.seconds == 0 && label.minutes % 10 != 0 && label.frames < skipped)
+  std::int64_t skipped = dropped_per_minute(rate.fps, rate.drop);
+  if (label.seconds == 0 && label.minutes % 10 != 0 && label.frames < skipped)
     label.frames = skipped;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d%c%02d", static_cast<int>(label.hours),

@@ -48,17 +48,21 @@ void name_problems(const std::vector<PartProblem>& problems, const fs::path& fol
   if (files > kMostNamed) out << "  and " << files - kMostNamed << " more files" << std::endl;
 }
 
-// Says that ExifTool is ready once the placed one has run, or else that the download looks
-// damaged, which the user mends by downloading again: without a manifest, bytes equal to the
-// download's prove only that the copy is whole.
-InstallEnd say_ready(const InstallPlaces& places, InstallEnd end, std::istream& in,
-                     std::ostream& out) {
+// Says that ExifTool is ready once the placed one has run, or else that the copy it came from
+// looks damaged, which the user mends by downloading again: without a manifest, bytes equal to
+// the download's prove only that the copy is whole. `from_download` tells whether the placed
+// one is the download's (copied just now, or found equal to it), else only what was in place.
+InstallEnd say_ready(const InstallPlaces& places, InstallEnd end, bool from_download,
+                     std::istream& in, std::ostream& out) {
   if (places.try_run) {
     const fs::path program = places.exiflocal / "exiftool.exe";
     if (const auto ran = places.try_run(program); !ran) {
-      out << "ExifTool does not run from " << path_text(program) << " (" << ran.error()
-          << "), so the ExifTool in the download looks damaged. Kestrune is not ready yet: "
-             "download Kestrune again, unpack it and run the new download's kestrune_install."
+      const std::string copy = from_download ? std::string("the ExifTool in the download")
+                                             : "the ExifTool in " + path_text(places.exiflocal);
+      out << "ExifTool does not run from " << path_text(program) << " (" << ran.error() << "), so "
+          << copy
+          << " looks damaged. Kestrune is not ready yet: download Kestrune again, unpack it and "
+             "run the new download's kestrune_install."
           << std::endl;
       wait_for_enter(in, out);
       return InstallEnd::failed;
@@ -147,7 +151,7 @@ InstallEnd move(const InstallPlaces& places, const Download& download, std::istr
                             out);
     }
   }
-  const InstallEnd end = say_ready(places, InstallEnd::copied, in, out);
+  const InstallEnd end = say_ready(places, InstallEnd::copied, true, in, out);
   if (end == InstallEnd::copied) wait_for_enter(in, out);
   return end;
 }
@@ -201,7 +205,8 @@ InstallEnd check_exiftool(const InstallPlaces& places, std::istream& in, std::os
   // user hears of it.
   const bool warned = warn_if_open(places.exiflocal, out);
   if (installed) {
-    const InstallEnd end = say_ready(places, InstallEnd::already_installed, in, out);
+    const InstallEnd end =
+        say_ready(places, InstallEnd::already_installed, download->found, in, out);
     if (end == InstallEnd::failed) return end;
     // A window of its own closes as the setup ends: the warning stays until it has been read.
     if (warned && console_of_its_own()) wait_for_enter(in, out);

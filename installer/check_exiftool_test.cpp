@@ -460,29 +460,37 @@ TEST_F(CheckExiftoolTest, SaysWhenOthersMayChangeAnExistingFolder) {
 // The placed ExifTool is run before the setup says it is ready, on both ways there: bytes equal
 // to the download's prove only that the copy is whole, not that the download was.
 TEST_F(CheckExiftoolTest, SaysReadyOnlyOnceThePlacedExifToolRuns) {
-  const std::string damaged =
-      "ExifTool does not run from " + (places_.exiflocal / "exiftool.exe").string() +
-      " (it ended with the code 0xC0000005), so the ExifTool in the download looks damaged. "
-      "Kestrune is not ready yet: download Kestrune again, unpack it and run the new download's "
-      "kestrune_install.\n";
+  // The words name the copy: the download's where the placed one is the download's, else the
+  // one in place.
+  const auto damaged = [&](const std::string& copy) {
+    return "ExifTool does not run from " + (places_.exiflocal / "exiftool.exe").string() +
+           " (it ended with the code 0xC0000005), so the ExifTool in " + copy +
+           " looks damaged. Kestrune is not ready yet: download Kestrune again, unpack it and run "
+           "the new download's kestrune_install.\n";
+  };
   struct Case {
     const char* what;
     bool installed_before;
+    bool download;
     bool runs;
     std::string output;
     InstallEnd end;
   };
   const Case cases[] = {
-      {"copied, runs", false, true, kOpening + kCopying + kReady + kWait, InstallEnd::copied},
-      {"copied, damaged", false, false, kOpening + kCopying + damaged + kWait, InstallEnd::failed},
-      {"installed, runs", true, true, kOpening + kReady, InstallEnd::already_installed},
-      {"installed, damaged", true, false, kOpening + damaged + kWait, InstallEnd::failed},
+      {"copied, runs", false, true, true, kOpening + kCopying + kReady + kWait, InstallEnd::copied},
+      {"copied, damaged", false, true, false, kOpening + kCopying + damaged("the download") + kWait,
+       InstallEnd::failed},
+      {"installed, runs", true, true, true, kOpening + kReady, InstallEnd::already_installed},
+      {"installed as the download, damaged", true, true, false,
+       kOpening + damaged("the download") + kWait, InstallEnd::failed},
+      {"installed without a download, damaged", true, false, false,
+       kOpening + damaged(places_.exiflocal.string()) + kWait, InstallEnd::failed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(root_);
     fs::create_directories(places_.exiflocal.parent_path());
-    lay_out(places_.cwd / "exiftool", kPackage);
+    if (c.download) lay_out(places_.cwd / "exiftool", kPackage);
     if (c.installed_before) lay_out(places_.exiflocal, kInstalledPackage);
     std::vector<fs::path> ran;
     places_.try_run = [&](const fs::path& program) -> std::expected<void, std::string> {

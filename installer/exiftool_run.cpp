@@ -24,7 +24,7 @@ bool is_version(std::string_view line) {
 
 }  // namespace
 
-std::expected<void, std::string> run_exiftool_version(const fs::path& program) {
+std::expected<std::string, std::string> run_exiftool_version(const fs::path& program) {
   // Its answer comes through a pipe, which needs no temporary folder; one that a failing
   // ExifTool leaves open behind it (a crash handler) is read no longer than a few seconds
   // past ExifTool's end.
@@ -41,7 +41,7 @@ std::expected<void, std::string> run_exiftool_version(const fs::path& program) {
   child->finish();
   if (child->timed_out()) return std::unexpected("it had not answered after 60 seconds");
   // A warning of Perl's may come before the version, never after it.
-  if (!child->over_cap() && is_version(last)) return {};
+  if (!child->over_cap() && is_version(last)) return last;
   // ExifTool's own words, such as "Can't locate Image/ExifTool.pm in @INC", say what is missing.
   if (first.empty()) return std::unexpected("it ended without giving its version");
   return std::unexpected("it ended without giving its version, saying \"" +

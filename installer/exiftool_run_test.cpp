@@ -23,7 +23,7 @@ TEST(ExifToolRun, TakesTheVersionAndElseExifToolsOwnWords) {
     const char* what;
     std::string output;
     int status;
-    std::string error;  // empty: it ran
+    std::string error;  // empty: it ran and gave 13.59
   };
   const Case cases[] = {
       {"version", "13.59\\n", 0, ""},
@@ -43,6 +43,9 @@ TEST(ExifToolRun, TakesTheVersionAndElseExifToolsOwnWords) {
     SCOPED_TRACE(c.what);
     const auto ran = run_exiftool_version(stand_in(folder, c.output, c.status));
     EXPECT_EQ(ran ? "" : ran.error(), c.error);
+    if (ran) {
+      EXPECT_EQ(*ran, "13.59");
+    }
   }
   fs::remove_all(folder);
 }

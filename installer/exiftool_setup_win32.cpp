@@ -20,8 +20,13 @@ int set_up_exiftool(std::istream& in, std::ostream& out) {
   // Should the working folder be unreadable, the empty path leaves the source relative to it,
   // which names the same file.
   std::error_code ignored;
-  InstallPlaces places{
-      fs::current_path(ignored), fs::path(L"C:\\") / L"exiftool", {}, run_exiftool_version};
+  // Only whether the placed ExifTool runs counts here, not which version it is.
+  auto runs = [](const fs::path& program) -> std::expected<void, std::string> {
+    if (auto version = run_exiftool_version(program); !version)
+      return std::unexpected(version.error());
+    return {};
+  };
+  InstallPlaces places{fs::current_path(ignored), fs::path(L"C:\\") / L"exiftool", {}, runs};
   // Its own folder, as "Run as administrator" starts it in System32.
   std::wstring own(MAX_PATH, L'\0');
   for (;;) {

@@ -55,52 +55,69 @@ ProgramRun run_installer(const std::string& path) {
   return run;
 }
 
-const std::string kOpening = "To set up Kestrune, I'm going to copy ExifTool to your C: drive...\n";
-const std::string kReady = "Kestrune is ready!\n";
+const std::string kOpening = "To set up Kestrune, I'm looking for ExifTool on your PATH...\n";
 const std::string kInstallIt =
-    "ExifTool is not installed: install it with your system's package manager, for example "
-    "\"sudo apt install libimage-exiftool-perl\" or \"brew install exiftool\".\n";
+    "ExifTool is not on your PATH: install it with your system's package manager, for example "
+    "\"sudo apt install libimage-exiftool-perl\" or \"brew install exiftool\", then run this setup "
+    "again.\n";
+
+// What the setup says of the ExifTool it found in the folder `folder` of the cases.
+std::string ready(const std::string& folder) {
+  return "ExifTool 13.59 is at " + folder +
+         "/exiftool, on your PATH, which is where Kestrune runs it from.\nKestrune is ready!\n";
+}
 
 struct PathCase {
   const char* name;
-  std::string path;  // "{bin}" has an executable exiftool, "{plain}" a non-executable one,
-                     // "{dir}" a folder named exiftool, "{empty}" nothing
+  std::string path;  // "{bin}" has an exiftool that gives its version, "{plain}" a
+                     // non-executable one, "{mute}" one that gives none, "{dir}" a folder
+                     // named exiftool, "{empty}" nothing
   std::string output;
+  int status;
 };
 
 const PathCase kPathCases[] = {
-    {"exiftool on PATH", "{bin}", kOpening + kReady},
-    {"exiftool in a later PATH folder", "{empty}:{plain}:{bin}", kOpening + kReady},
-    {"no exiftool on PATH", "{empty}", kOpening + kInstallIt},
-    {"empty PATH", "", kOpening + kInstallIt},
-    {"exiftool not executable", "{plain}", kOpening + kInstallIt},
-    {"folder named exiftool", "{dir}", kOpening + kInstallIt},
+    {"exiftool on PATH", "{bin}", kOpening + ready("{bin}"), 0},
+    {"exiftool in a later PATH folder", "{empty}:{plain}:{bin}", kOpening + ready("{bin}"), 0},
+    {"the first one found is run", "{mute}:{bin}",
+     kOpening + "ExifTool does not run from {mute}/exiftool (it ended without giving its "
+                "version): install it again with your system's package manager, for example "
+                "\"sudo apt install --reinstall libimage-exiftool-perl\", then run this setup "
+                "again.\n",
+     1},
+    {"no exiftool on PATH", "{empty}", kOpening + kInstallIt, 1},
+    {"empty PATH", "", kOpening + kInstallIt, 1},
+    {"exiftool not executable", "{plain}", kOpening + kInstallIt, 1},
+    {"folder named exiftool", "{dir}", kOpening + kInstallIt, 1},
 };
 
 TEST(KestruneInstallTest, ChecksPathAndEndsWithoutWaiting) {
   const fs::path root =
       fs::temp_directory_path() / ("kestrune_install_e2e_" + std::to_string(::getpid()));
   fs::remove_all(root);
-  for (const char* folder : {"bin", "plain", "dir/exiftool", "empty"}) {
+  for (const char* folder : {"bin", "plain", "mute", "dir/exiftool", "empty"}) {
     fs::create_directories(root / folder);
   }
-  std::ofstream(root / "bin" / "exiftool") << "#!/bin/sh\n";
+  std::ofstream(root / "bin" / "exiftool") << "#!/bin/sh\necho 13.59\n";
   fs::permissions(root / "bin" / "exiftool", fs::perms(0755));
+  std::ofstream(root / "mute" / "exiftool") << "#!/bin/sh\n";
+  fs::permissions(root / "mute" / "exiftool", fs::perms(0755));
   std::ofstream(root / "plain" / "exiftool") << "#!/bin/sh\n";
   fs::permissions(root / "plain" / "exiftool", fs::perms(0644));
 
   for (const PathCase& c : kPathCases) {
     SCOPED_TRACE(c.name);
     std::string path = c.path;
-    for (const char* folder : {"bin", "plain", "dir", "empty"}) {
+    std::string output = c.output;
+    for (const char* folder : {"bin", "plain", "mute", "dir", "empty"}) {
       const std::string marker = std::string("{") + folder + "}";
-      for (size_t at; (at = path.find(marker)) != std::string::npos;) {
-        path.replace(at, marker.size(), (root / folder).string());
-      }
+      for (std::string* text : {&path, &output})
+        for (size_t at; (at = text->find(marker)) != std::string::npos;)
+          text->replace(at, marker.size(), (root / folder).string());
     }
     const ProgramRun run = run_installer(path);
-    EXPECT_EQ(run.output, c.output);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, output);
+    EXPECT_EQ(run.status, c.status);
   }
   fs::remove_all(root);
 }

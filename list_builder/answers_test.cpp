@@ -27,6 +27,32 @@ TEST(MenuRate, TakesOneLetterInEitherCase) {
   }
 }
 
+// The word a POSIX shell reads, as GNOME Terminal, Konsole and macOS Terminal quote a dropped
+// path.
+TEST(ShellWord, ReadsQuotesAndBackslashesAsAShellDoes) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::string> word;
+  } cases[] = {
+      {"/media/clips", "/media/clips"},
+      {"'/media/Day 1'", "/media/Day 1"},
+      {"'/media/Director'\\''s cut'", "/media/Director's cut"},  // GNOME, Konsole
+      {"/media/Director\\'s\\ cut", "/media/Director's cut"},    // macOS Terminal
+      {"\"/media/Day 1\"", "/media/Day 1"},
+      {"\"a \\\"b\\\" \\$c \\\\ \\d\"",
+       "a \"b\" $c \\ \\d"},           // in "", a backslash escapes only $ ` " and itself
+      {"'a\\b'", "a\\b"},              // in '', nothing is escaped
+      {"'a'\"b c\"d\\ e", "ab cd e"},  // all three run together
+      {"''", ""},
+      {"'it", std::nullopt},  // never closed
+      {"\"it", std::nullopt},
+      {"a\\", std::nullopt},  // the shell would read on
+      {"a b", std::nullopt},  // two words
+      {"'a' 'b'", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell_word(c.text), c.word) << c.text;
+}
+
 class FolderAnswer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,6 +61,7 @@ class FolderAnswer : public ::testing::Test {
     fs::create_directories(root_ / "Day 1 clips");
     fs::create_directories(root_ / "it's");
     fs::create_directories(root_ / "plain");
+    fs::create_directories(root_ / "Director's cut");
     std::ofstream(root_ / "file.mov") << "x";
   }
   void TearDown() override { fs::remove_all(root_); }
@@ -47,7 +74,7 @@ TEST_F(FolderAnswer, TakesDroppedPathsAsTerminalsWriteThem) {
   std::string escaped = root_.string() + "/Day\\ 1\\ clips";
   struct Case {
     std::string answer;
-    bool backslash_escapes;
+    bool shell_quoting;
     std::optional<fs::path> folder;
   } cases[] = {
       {spaced, true, root_ / "Day 1 clips"},
@@ -57,7 +84,10 @@ TEST_F(FolderAnswer, TakesDroppedPathsAsTerminalsWriteThem) {
       {escaped, false, std::nullopt},                        // no escapes on Windows
       {"  " + (root_ / "plain").string() + "\t", false, root_ / "plain"},
       {(root_ / "it's").string(), true, root_ / "it's"},
-      {"\"" + spaced + "'", true, std::nullopt},  // quotes that do not match
+      {"'" + root_.string() + "/Director'\\''s cut' ", true, root_ / "Director's cut"},
+      {"'" + root_.string() + "/Director'\\''s cut'", false, std::nullopt},  // Windows' forms
+      {"  " + spaced + " ", true, root_ / "Day 1 clips"},  // typed, with spaces around
+      {"\"" + spaced + "'", true, std::nullopt},           // quotes that do not match
       {(root_ / "file.mov").string(), true, std::nullopt},
       {(root_ / "missing").string(), true, std::nullopt},
       {" ", true, std::nullopt},
@@ -66,7 +96,7 @@ TEST_F(FolderAnswer, TakesDroppedPathsAsTerminalsWriteThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    EXPECT_EQ(folder_from_answer(c.answer, c.backslash_escapes), c.folder);
+    EXPECT_EQ(folder_from_answer(c.answer, c.shell_quoting), c.folder);
   }
 }
 

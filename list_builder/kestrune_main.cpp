@@ -30,6 +30,8 @@
 #include "path_text.h"
 #include "processors.h"
 #include "record_day.h"
+#include "shared_reels.h"
+#include "start_notices.h"
 #include "stop_signals.h"
 #include "walk.h"
 #include "walk_notices.h"
@@ -163,9 +165,9 @@ void ensure_exiftool_runs() {
 
 // Asks for the folder until the answer names one; an empty answer ends the program.
 fs::path ask_folder() {
-  // POSIX shells escape the spaces of a dropped path with backslashes; Windows paths are made
-  // of backslashes.
-  constexpr bool backslash_escapes = fs::path::preferred_separator == '/';
+  // POSIX terminals quote a dropped path as their shell would read it; Windows paths are made
+  // of backslashes, and its console only puts a name with spaces in double quotes.
+  constexpr bool shell_quoting = fs::path::preferred_separator == '/';
   for (;;) {
     console_print("Drag and drop folder or enter path");
     std::string dir = read_answer(">>> ");
@@ -173,7 +175,7 @@ fs::path ask_folder() {
       console_print("Enter folder path");
       end_program(0);
     }
-    if (auto folder = folder_from_answer(dir, backslash_escapes)) return *folder;
+    if (auto folder = folder_from_answer(dir, shell_quoting)) return *folder;
     console_print("Kestrune cannot find the folder " + in_quotes(dir) +
                   ". Check the path and try again.");
   }
@@ -188,6 +190,12 @@ Timecode ask_handles(const FrameRate& rate, std::string& answer) {
   }
 }
 
+// What the lines after the walk say of the listed clips: their starts and their reels.
+struct ListedClips {
+  StartSummary starts;
+  Reels reels;
+};
+
 // Keeps a file that ExifTool read but that gives no event for the lines after the walk: a video
 // or sound file by its name, any other file in a count of its kind.
 void leave_out(const FoundFile& file, const std::string& shown, const ClipReading& reading,
@@ -201,13 +209,14 @@ void leave_out(const FoundFile& file, const std::string& shown, const ClipReadin
                   run.handles_answer);
   // A clip whose length cannot be read is lost to an error, unlike one too short for the handles.
   if (reading.timing.issue == ClipIssue::no_length) ++summary.unread_files;
+  if (reading.timing.issue == ClipIssue::too_short) count_too_short(reading.timing, shown, summary);
 }
 
 // Prints what was read of a clip and appends its event, or keeps why it has none. Gives the line
 // that ends the run where the clip stops it.
 std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& reading,
                                      const ClipSettings& run, RecordDay& day, WalkSummary& summary,
-                                     LeftOut& left_out,
+                                     LeftOut& left_out, ListedClips& listed,
                                      const std::function<void(const std::string&)>& tell) {
   using Outcome = ClipReading::Outcome;
   if (reading.outcome == Outcome::no_exiftool) return reading.lines.front();
@@ -223,11 +232,12 @@ std::optional<std::string> take_clip(const FoundFile& file, const ClipReading& r
     return std::nullopt;
   }
   ++summary.clips;
-  count_start(reading.timing, summary);
+  count_clip_start(reading.timing, *run.rate, shown, listed.starts);
   std::string notice;
   const Utf8Text file_name = path_utf8(file.name);
   std::string name = list_name(file_name.text, notice, file_name.whole);
   tell(notice);
+  add_reel(listed.reels, name, path_text(file.relative.parent_path()));
   const EventTimes& event = *reading.timing.times;
   const std::optional<EventTimes> times = day.place(event, summary.clips);
   count_place(times, day.home_start(summary.clips), (event.newEndTC - event.newStartTC).number,
@@ -263,8 +273,10 @@ std::optional<std::string> time_out_stop(const fs::path& folder, const ClipReadi
 }
 
 // Appends an event for every clip below the folder; keeps in `left_out` the files it read but
-// could make no clip of. The walk gives the readers its files as it finds them.
-WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut& left_out) {
+// could make no clip of, in `listed` what the lines after the walk say of the listed ones. The
+// walk gives the readers its files as it finds them.
+WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut& left_out,
+                       ListedClips& listed) {
   FolderWalk walk(folder);
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
@@ -298,7 +310,7 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
       next_file, readers, readers * kReadAhead,
       [&](const FoundFile& file) { return read_clip(file, run); },
       [&](const FoundFile& file, ClipReading& clip) {
-        stop = take_clip(file, clip, run, day, summary, left_out, tell);
+        stop = take_clip(file, clip, run, day, summary, left_out, listed, tell);
         if (!stop) stop = time_out_stop(folder, clip, time_outs_in_a_row);
         reading.shown.pop_front();
         ++reading.written;
@@ -318,21 +330,28 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
   return summary;
 }
 
-// Tells what the walk left out; a walk that found files but read none of them as a clip ends
-// the run, which leaves an earlier list as it was.
-void tell_after_walk(const fs::path& folder, const WalkSummary& summary, const LeftOut& left_out) {
+// Tells what the walk left out and what surprises the list holds; a walk that found no file, or
+// files but none of them read as a clip, ends the run, which leaves an earlier list as it was.
+void tell_after_walk(const fs::path& folder, const ClipSettings& run, const WalkSummary& summary,
+                     const LeftOut& left_out, const ListedClips& listed) {
   for (const std::string& line : left_out_lines(left_out)) console_notice(line);
-  for (const std::string& line : after_walk_lines(path_text(folder), summary)) console_notice(line);
+  for (const std::string& line : start_lines(listed.starts, *run.rate)) console_notice(line);
+  if (std::string reels = shared_reels_line(listed.reels); !reels.empty()) console_notice(reels);
+  for (const std::string& line : after_walk_lines(summary)) console_notice(line);
   const std::string remedy = exiftool_place().remedy;
+  const std::string shown = path_text(folder);
   if (summary.clips > 0) {
     if (std::string damaged = damaged_exiftool_line(summary, remedy); !damaged.empty())
       console_notice(damaged);
     return;
   }
-  if (summary.files == 0) return;
-  if (left_out.no_clip_files == summary.files)
-    fail(no_clip_found_line(path_text(folder), summary.files));
-  fail(no_clip_read_line(path_text(folder), summary, remedy));
+  if (summary.files == 0) fail(empty_folder_line(shown, summary));
+  if (left_out.no_clip_files == summary.files) fail(no_clip_found_line(shown, summary.files));
+  // Clips too short for the handles are no fault of their files.
+  if (std::string handles = handles_too_long_line(shown, summary, run.handles_answer);
+      !handles.empty())
+    fail(handles);
+  fail(no_clip_read_line(shown, summary, remedy));
 }
 
 // Readies the list: a new draft beside the list's place, or nothing when the user keeps the
@@ -399,9 +418,11 @@ bool dialogue_pass(bool first_pass) {
 
   console_print("Working on it...");
   LeftOut left_out;
+  ListedClips listed;
+  listed.reels.top = path_text(folder);
   const ClipSettings run{rate, handles, handles_answer};
-  WalkSummary summary = list_clips(folder, run, left_out);
-  tell_after_walk(folder, summary, left_out);
+  WalkSummary summary = list_clips(folder, run, left_out, listed);
+  tell_after_walk(folder, run, summary, left_out, listed);
   title_edl(list);
 }
 

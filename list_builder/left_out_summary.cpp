@@ -7,14 +7,11 @@
 #include "ascii_case.h"
 #include "clip_notices.h"
 #include "file_kind.h"
+#include "name_list.h"
 #include "walk_notices.h"
 
 namespace {
 
-// Past this many failed clips of one extension and one reason, they share a line.
-constexpr std::size_t kNamedAlike = 5;
-// The names the shared line gives.
-constexpr std::size_t kNamesInGroup = 3;
 // The extensions the line about the files that are no clips names; the rest it counts.
 constexpr std::size_t kNamedKinds = 8;
 
@@ -26,11 +23,11 @@ std::string group_key(const FailedClip& clip) {
 // "Left out 300 .R3D files, "A.R3D", "B.R3D", "C.R3D" and 297 more: they ..."
 std::string group_line(const std::vector<const FailedClip*>& clips) {
   const std::string& extension = clips.front()->extension;
-  std::string line = "Left out " + std::to_string(clips.size()) + " " +
-                     (extension.empty() ? "files without an extension" : extension + " files");
-  for (std::size_t i = 0; i < kNamesInGroup; ++i) line += ", " + in_quotes(clips[i]->shown);
-  return line + " and " + std::to_string(clips.size() - kNamesInGroup) +
-         " more: " + clips.front()->several + ".";
+  std::vector<std::string> names;
+  for (const FailedClip* clip : clips) names.push_back(in_quotes(clip->shown));
+  return "Left out " + std::to_string(clips.size()) + " " +
+         (extension.empty() ? "files without an extension" : extension + " files") + ", " +
+         name_list(names) + ": " + clips.front()->several + ".";
 }
 
 std::string no_clips_line(const LeftOut& left_out) {
@@ -101,7 +98,7 @@ std::vector<std::string> left_out_lines(const LeftOut& left_out) {
   std::vector<std::string> lines;
   for (const FailedClip& clip : left_out.failed) {
     const std::vector<const FailedClip*>& group = alike[group_key(clip)];
-    if (group.size() <= kNamedAlike)
+    if (group.size() <= kNamesInFull)
       lines.push_back(clip.line);
     else if (group.front() == &clip)
       lines.push_back(group_line(group));

@@ -8,40 +8,6 @@ namespace {
 // The hours of the record day, each the home hour of one of the first clips.
 constexpr std::int64_t kHours = 23;
 
-// The words after the walk about the clips that had no XMP start timecode and were timed by
-// their files' own: for one clip, then for several.
-struct OwnStartWords {
-  const char* one;
-  const char* several;
-};
-constexpr OwnStartWords kMxfWords{
-    "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.",
-    " clips had no XMP start timecode, so their events start at the timecode of their MXF "
-    "files."};
-constexpr OwnStartWords kTrackWords{
-    "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
-    "starts.",
-    " clips had no XMP start timecode, so their events start where their QuickTime timecode "
-    "tracks start."};
-constexpr OwnStartWords kSonyWords{
-    "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.",
-    " clips had no XMP start timecode, so their events start at the timecode in their Sony "
-    "XML."};
-constexpr OwnStartWords kAvchdWords{
-    "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.",
-    " clips had no XMP start timecode, so their events start at their AVCHD timecodes."};
-constexpr OwnStartWords kTimeReferenceWords{
-    "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
-    "reference.",
-    " sound files had no XMP start timecode, so their events start at their Broadcast WAV time "
-    "references."};
-
-void add_own_starts(std::vector<std::string>& lines, std::int64_t clips,
-                    const OwnStartWords& words) {
-  if (clips == 1) lines.emplace_back(words.one);
-  if (clips > 1) lines.push_back(std::to_string(clips) + words.several);
-}
-
 // "1 file", "2 folders".
 std::string count_of(std::int64_t n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
@@ -101,26 +67,17 @@ void count_place(const std::optional<EventTimes>& placed, Timecode home, std::in
   }
 }
 
-void count_start(const ClipTiming& timing, WalkSummary& summary) {
-  if (timing.issue != ClipIssue::own_start) return;
-  if (timing.from == StartFrom::mxf) ++summary.mxf_starts;
-  if (timing.from == StartFrom::timecode_track) ++summary.track_starts;
-  if (timing.from == StartFrom::sony) ++summary.sony_starts;
-  if (timing.from == StartFrom::avchd) ++summary.avchd_starts;
-  if (timing.from == StartFrom::time_reference) ++summary.time_reference_starts;
+void count_too_short(const ClipTiming& timing, const std::string& shown, WalkSummary& summary) {
+  if (summary.too_short++ == 0 || timing.frames > summary.longest_short_frames) {
+    summary.longest_short = shown;
+    summary.longest_short_frames = timing.frames;
+  }
 }
 
 // The lines after the walk: what the list lacks and how its clips were placed.
-std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary) {
+std::vector<std::string> after_walk_lines(const WalkSummary& summary) {
   std::vector<std::string> lines;
-  add_own_starts(lines, summary.mxf_starts, kMxfWords);
-  add_own_starts(lines, summary.track_starts, kTrackWords);
-  add_own_starts(lines, summary.sony_starts, kSonyWords);
-  add_own_starts(lines, summary.avchd_starts, kAvchdWords);
-  add_own_starts(lines, summary.time_reference_starts, kTimeReferenceWords);
-  // Files of which none could be read end the run instead (no_clip_read_line).
-  if (summary.files == 0)
-    lines.push_back("No clips were found in " + in_quotes(folder) + ", so the list has no events.");
+  // A walk that found no file, or none that is a clip, ends the run instead.
   if (summary.shared_hours || summary.pushed > 0) lines.push_back(placing_line(summary));
   if (!summary.no_room.empty()) {
     std::string names;
@@ -192,4 +149,30 @@ std::string passed_over_line(const PassedOver& passed) {
             ", such as a FIFO or a device " + named(passed.others, passed.other_count);
   if (line.empty()) return "";
   return "Not in the list: " + line + ".";
+}
+
+std::string empty_folder_line(const std::string& folder, const WalkSummary& summary) {
+  return (summary.unread_folders > 0
+              ? "Kestrune found no file that it could read in " + in_quotes(folder) + ", so it"
+              : "The folder " + in_quotes(folder) + " is empty, so Kestrune") +
+         " made no list and an earlier list is as it was. Check that the card is mounted and that "
+         "this is the folder that holds the clips, then run Kestrune again.";
+}
+
+std::string handles_too_long_line(const std::string& folder, const WalkSummary& summary,
+                                  const std::string& handles) {
+  if (summary.too_short == 0 || summary.longest_short_frames < 1) return "";
+  // A clip keeps a frame only where it is longer than the handles at both ends.
+  const std::int64_t most = (summary.longest_short_frames - 1) / 2;
+  const bool one = summary.too_short == 1;
+  return (one ? std::string("The one clip in ") + in_quotes(folder) + " is"
+              : "The " + std::to_string(summary.too_short) + " clips in " + in_quotes(folder) +
+                    " are all") +
+         " too short for " + handles +
+         " frame handles at both ends, so Kestrune made no list and an earlier list is as it "
+         "was. " +
+         (one ? "It has " : "The longest, " + in_quotes(summary.longest_short) + ", has ") +
+         count_of(summary.longest_short_frames, "frame") + ": run Kestrune again with at most " +
+         count_of(most, "frame handle") + "." +
+         (summary.unread_files > 0 ? " The other files left out are named above." : "");
 }

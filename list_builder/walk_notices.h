@@ -17,11 +17,6 @@ struct WalkSummary {
   std::int64_t clips = 0;
   std::int64_t unread_files = 0;
   std::int64_t unread_folders = 0;
-  std::int64_t mxf_starts = 0;             // clips timed from their MXF files
-  std::int64_t track_starts = 0;           // from their timecode tracks
-  std::int64_t sony_starts = 0;            // from their Sony XML
-  std::int64_t avchd_starts = 0;           // from their AVCHD timecodes
-  std::int64_t time_reference_starts = 0;  // from their Broadcast WAV time references
   // How the record day placed the clips: the events, whether a clip past the 23rd shares an
   // hour with the clips before it, the first 23 clips that start after their hours' start
   // because a longer clip fills it, the first of them as said ("clip 2 ("B.mov")") and where it
@@ -34,6 +29,10 @@ struct WalkSummary {
   static constexpr std::size_t kNoRoomNamed = 8;
   std::vector<std::string> no_room;
   std::int64_t no_room_count = 0;
+  // The clips left out as too short for the handles, and the longest of them by name and frames.
+  std::int64_t too_short = 0;
+  std::string longest_short;
+  std::int64_t longest_short_frames = 0;
   // The files on which ExifTool ended without answering, what it said on the first of them, and
   // whether it said just that on each.
   std::int64_t exiftool_stops = 0;
@@ -61,11 +60,19 @@ std::string no_clip_read_line(const std::string& folder, const WalkSummary& summ
 void count_place(const std::optional<EventTimes>& placed, Timecode home, std::int64_t event_length,
                  const std::string& shown, WalkSummary& summary);
 
-// Counts the clip among those timed by their files' own timecodes, where it is one.
-void count_start(const ClipTiming& timing, WalkSummary& summary);
+// Counts a clip, shown as `shown`, left out as too short for the handles.
+void count_too_short(const ClipTiming& timing, const std::string& shown, WalkSummary& summary);
 
-// The lines after the walk, in order; `folder` is the folder as it is shown.
-std::vector<std::string> after_walk_lines(const std::string& folder, const WalkSummary& summary);
+// The line that ends a run whose walk found no file; `folder` is the folder as it is shown.
+std::string empty_folder_line(const std::string& folder, const WalkSummary& summary);
+
+// The line that ends a run whose walk left every clip out as too short for the handles, as
+// typed in `handles`; nothing where no clip was, or where the longest has no frames to keep.
+std::string handles_too_long_line(const std::string& folder, const WalkSummary& summary,
+                                  const std::string& handles);
+
+// The lines after the walk, in order.
+std::vector<std::string> after_walk_lines(const WalkSummary& summary);
 
 // The line that ends a run whose folder stopped answering: `clips` clips in a row did not
 // answer within `limit` ("5 minutes").

@@ -109,7 +109,7 @@ TEST(PlacingLines, SayHowTheClipsWerePlacedAndWhichFoundNoRoom) {
       count_place(placed, home, c.seconds * 25, "\"" + std::to_string(summary.clips) + ".mov\"",
                   summary);
     }
-    return after_walk_lines("/clips", summary);
+    return after_walk_lines(summary);
   };
   struct Case {
     const char* what;
@@ -147,6 +147,46 @@ TEST(PlacingLines, SayHowTheClipsWerePlacedAndWhichFoundNoRoom) {
         "event. List the folder in parts of less than 23 hours of clips each."}},
   };
   for (const Case& c : cases) EXPECT_EQ(lines_of(c.clips), c.lines) << c.what;
+}
+
+// Clips left out only for the handles end the run with the handles that would keep the longest.
+TEST(HandlesTooLong, NamesTheLongestClipAndTheMostHandlesItTakes) {
+  const auto summary = [](std::vector<std::pair<const char*, std::int64_t>> clips,
+                          std::int64_t unread) {
+    WalkSummary s;
+    for (const auto& [name, frames] : clips) {
+      ClipTiming timing;
+      timing.issue = ClipIssue::too_short;
+      timing.frames = frames;
+      count_too_short(timing, name, s);
+    }
+    s.unread_files = unread;
+    return s;
+  };
+  const std::string made_none = " so Kestrune made no list and an earlier list is as it was. ";
+  struct Case {
+    const char* what;
+    WalkSummary summary;
+    std::string line;
+  } cases[] = {
+      {"three, the longest in the middle",
+       summary({{"a.mov", 108}, {"c.mov", 192}, {"b.mov", 150}}, 0),
+       "The 3 clips in \"/card\" are all too short for 120 frame handles at both ends," +
+           made_none +
+           "The longest, \"c.mov\", has 192 frames: run Kestrune again with at most 95 "
+           "frame handles."},
+      {"one, beside files that could not be read", summary({{"a.mov", 3}}, 2),
+       "The one clip in \"/card\" is too short for 120 frame handles at both ends," + made_none +
+           "It has 3 frames: run Kestrune again with at most 1 frame handle. The other files left "
+           "out are named above."},
+      {"a clip of one frame keeps it without handles", summary({{"a.mov", 1}}, 0),
+       "The one clip in \"/card\" is too short for 120 frame handles at both ends," + made_none +
+           "It has 1 frame: run Kestrune again with at most 0 frame handles."},
+      {"no frames to keep", summary({{"a.mov", 0}}, 0), ""},
+      {"none too short", summary({}, 2), ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(handles_too_long_line("/card", c.summary, "120"), c.line) << c.what;
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The seams of the test builds: each reads the environment variable that its name gives.
+#include "test_pause.h"
+
 #include <stdlib.h>
 
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <thread>
-
-#include "test_pause.h"
 
 #ifdef _WIN32
 #define KESTRUNE_ENVIRONMENT _environ

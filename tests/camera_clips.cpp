@@ -1,5 +1,6 @@
 #include "camera_clips.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -148,72 +149,68 @@ std::vector<CameraRun> camera_runs() {
   const CameraClip fragmov{"fragmented.mov", k25, "02:00:00:00", 37};
   // At a rate no camcorder records at: ExifTool's length, 0.933 s, with a line that says so.
   const CameraClip odd{"odd_rate_15.MTS", k15, "03:01:01:01", 14, "", 0, false, true};
-  const std::string avchd_one =
-      "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
-  const std::string sony_one =
-      "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n";
-  const std::string sony_two =
-      "2 clips had no XMP start timecode, so their events start at the timecode in their Sony "
-      "XML.\n";
-  const std::string one_track =
-      "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
-      "starts.\n";
+  // The line on where the starts came from, the XMP-stamped clip's among them.
+  auto timed = [](const std::string& clips, const std::string& sources) {
+    return "Timed " + clips + ": " + sources + ".\n";
+  };
+  auto moved = [](const std::string& name, const std::string& counting, const char* list) {
+    return "1 clip runs at " + counting + ", and the list at " + list + ": \"" + name +
+           "\". Its event was moved to the frames nearest the same moments, so its source "
+           "timecodes are not the clip's own.\n";
+  };
+  const std::string with_xmp = "1 by an XMP start timecode";
   return {
       {k25,
        {none, tc25, tc2997, two},
-       "\"no_timecode.mxf\" has no start timecode, so its event starts at 00:00:00:00.\n"
-       "3 clips had no XMP start timecode, so their events start at the timecode of their MXF "
-       "files.\n"},
-      {k2997,
-       {tc2997},
-       "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.\n"},
-      {k5994,
-       {tc5994},
-       "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.\n"},
+       "\"no_timecode.mxf\" has no start timecode, so its event starts at 00:00:00:00.\n" +
+           timed("4 clips", "3 by MXF, " + with_xmp) +
+           moved("tc_2997df.mxf", "29.97 fps drop frame", "25")},
+      {k2997, {tc2997}, timed("2 clips", with_xmp + ", 1 by MXF")},
+      {k5994, {tc5994}, timed("2 clips", with_xmp + ", 1 by MXF")},
       {k25,
        {big, bwf, mov2398, mov25, front, cut, xmp},
        "\"truncated.mov\" has a QuickTime timecode track Kestrune cannot read (its first "
        "timecode sample lies past the end of the file: the file may be cut short), so its event "
-       "starts at 00:00:00:00.\n"
-       "4 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n"
-       "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
-       "reference.\n"},
-      {k2997, {mp42997}, one_track},
+       "starts at 00:00:00:00.\n" +
+           timed("7 clips",
+                 "4 by QuickTime timecode tracks, 2 by XMP start timecodes, 1 by a Broadcast WAV "
+                 "time reference") +
+           moved("tc_2398.mov", "23.976 fps", "25")},
+      {k2997, {mp42997}, timed("2 clips", with_xmp + ", 1 by a QuickTime timecode track")},
       // A 25 fps track listed at 59.94 drop frame starts at the same moment.
       {k5994,
        {mov25, mov5994},
-       "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n"},
+       timed("3 clips", "2 by QuickTime timecode tracks, " + with_xmp) +
+           moved("tc_25.mov", "25 fps", "59.94 drop frame")},
       {k2997,
        {avchd2997, sony2997},
-       sony_one + "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n"},
+       timed("3 clips", with_xmp + ", 1 by Sony XML, 1 by an AVCHD timecode")},
       {k25,
        {avchd25, sony25, both},
-       one_track + sony_one +
-           "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n"},
-      {k5994, {sony5994, sony5994b}, sony_two},
-      {k50, {sony50, sony50b}, sony_two},
+       timed(
+           "4 clips",
+           with_xmp + ", 1 by a QuickTime timecode track, 1 by Sony XML, 1 by an AVCHD timecode")},
+      {k5994, {sony5994, sony5994b}, timed("3 clips", "2 by Sony XML, " + with_xmp)},
+      {k50, {sony50, sony50b}, timed("3 clips", "2 by Sony XML, " + with_xmp)},
       // Its XML beside it is no clip: counted, not named.
-      {k2398, {sidecar}, "Left out 1 file that is no clip: 1 .XML.\n" + sony_one},
+      {k2398,
+       {sidecar},
+       "Left out 1 file that is no clip: 1 .XML.\n" +
+           timed("2 clips", with_xmp + ", 1 by Sony XML")},
       // At another nominal rate, the same moment.
-      {k25, {sony2997}, sony_one},
-      {k30,
-       {delayed, trimmed30},
-       "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n"},
+      {k25,
+       {sony2997},
+       timed("2 clips", with_xmp + ", 1 by Sony XML") +
+           moved("sony_2997df.mp4", "29.97 fps drop frame", "25")},
+      {k30, {delayed, trimmed30}, timed("3 clips", "2 by QuickTime timecode tracks, " + with_xmp)},
       {k25,
        {avchd25b, fragmov, fragmp4, odd, trimmed25},
        "Kestrune could not count the frames of \"odd_rate_15.MTS\" in the file itself (its "
        "pictures' times give no frame rate a camera records at), so its event takes ExifTool's "
-       "length, which can be a frame or two off: check its out point.\n"
-       "3 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-       "tracks start.\n"
-       "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
-      {k2398,
-       {avchd2398, avchd2398b},
-       "2 clips had no XMP start timecode, so their events start at their AVCHD timecodes.\n"},
-      {k2997, {avchd2997b}, avchd_one},
+       "length, which can be a frame or two off: check its out point.\n" +
+           timed("6 clips", "3 by QuickTime timecode tracks, 2 by AVCHD timecodes, " + with_xmp)},
+      {k2398, {avchd2398, avchd2398b}, timed("3 clips", "2 by AVCHD timecodes, " + with_xmp)},
+      {k2997, {avchd2997b}, timed("2 clips", with_xmp + ", 1 by an AVCHD timecode")},
   };
 }
 
@@ -221,42 +218,111 @@ std::vector<TestRate> menu_rates() {
   return {k2398, k24, k25, k2997, k30, k50, k5994, k60};
 }
 
+namespace {
+
+// A clip of the rate table, with its rate as the lines after the walk name it.
+struct TableClip {
+  std::string name;
+  TestRate rate;
+  const char* words;
+};
+
+// The list's rate as the lines after the walk name it.
+std::string list_words(const TestRate& rate) {
+  const char* words[] = {
+      "23.98",      "24", "25", "29.97 drop frame", "30 non-drop", "50", "59.94 drop frame",
+      "60 non-drop"};
+  return words[rate.letter - 'a'];
+}
+
+// The lines that name, a counting at a time in the order the walk finds them, the clips that
+// do not count as the list does: moved to the nearest frames where their nominal rates differ,
+// their own frames with the list's labels where only drop frame does.
+std::string counting_notices(const std::vector<TableClip>& clips, const TestRate& list_rate) {
+  std::vector<std::vector<const TableClip*>> groups;
+  for (const TableClip& clip : clips) {
+    if (clip.rate.fps == list_rate.fps && clip.rate.drop == list_rate.drop) continue;
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+      return std::string(g.front()->words) == clip.words;
+    });
+    if (group == groups.end())
+      groups.push_back({&clip});
+    else
+      group->push_back(&clip);
+  }
+  std::string lines;
+  for (const auto& group : groups) {
+    const TableClip& first = *group.front();
+    const bool one = group.size() == 1;
+    lines += std::to_string(group.size()) + (one ? " clip runs at " : " clips run at ") +
+             first.words + ", and the list at " + list_words(list_rate) + ": \"" + first.name +
+             "\"" + (one ? "" : " and \"" + group.back()->name + "\"") + ". ";
+    if (first.rate.fps != list_rate.fps) {
+      lines += one ? "Its event was moved to the frames nearest the same moments, so its source "
+                     "timecodes are not the clip's own.\n"
+                   : "Their events were moved to the frames nearest the same moments, so their "
+                     "source timecodes are not the clips' own.\n";
+      continue;
+    }
+    const std::string own = first.rate.drop ? "10:00:00;00" : "10:00:00:00";
+    lines +=
+        std::string(one ? "Its frames are the clip's own" : "Their frames are the clips' own") +
+        ", written as the list's labels: " + own + " of \"" + first.name + "\" is " +
+        later("00:00:00:00", list_rate, frames_since_midnight(parse(own), first.rate)) +
+        " in the list.\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::vector<CameraRun> rate_runs(const TestRate& list_rate) {
   struct Rate {
     const char* name;
     TestRate rate;
     bool mxf;
+    const char* words;
   };
   const Rate rates[] = {
-      {"2398", k2398, true},       {"24", k24, false}, {"25", k25, true}, {"2997df", k2997, true},
-      {"2997ndf", k2997ndf, true}, {"30", k30, false}, {"50", k50, true}, {"5994df", k5994, true},
-      {"5994ndf", k5994ndf, true}, {"60", k60, false},
+      {"2398", k2398, true, "23.976 fps"},
+      {"24", k24, false, "24 fps"},
+      {"25", k25, true, "25 fps"},
+      {"2997df", k2997, true, "29.97 fps drop frame"},
+      {"2997ndf", k2997ndf, true, "29.97 fps non-drop"},
+      {"30", k30, false, "30 fps non-drop"},
+      {"50", k50, true, "50 fps"},
+      {"5994df", k5994, true, "59.94 fps drop frame"},
+      {"5994ndf", k5994ndf, true, "59.94 fps non-drop"},
+      {"60", k60, false, "60 fps non-drop"},
   };
   // Ten minutes at 23.976, and 2 s of picture with 3.5 s of sound, in name order before the
   // XMP-stamped clips.
   CameraRun own{list_rate, {}, ""}, xmp{list_rate, {}, ""};
   xmp.clips.push_back({"long_2398.mov", k2398, "10:00:00:00", 14386});
   xmp.clips.push_back({"long_sound.mov", k25, "10:00:00:00", 50});
+  std::vector<TableClip> own_table,
+      xmp_table{{"long_2398.mov", k2398, "23.976 fps"}, {"long_sound.mov", k25, "25 fps"}};
   std::vector<CameraClip> tracks;
-  int mxf = 0;
+  std::vector<TableClip> track_table;
   for (const Rate& r : rates) {
     const std::string label = r.rate.drop ? "10:00:00;00" : "10:00:00:00";
     const std::int64_t frames = r.rate.fps;  // one second
     if (r.mxf) {
       own.clips.push_back({std::string(r.name) + ".mxf", r.rate, label, frames});
-      ++mxf;
+      own_table.push_back({own.clips.back().name, r.rate, r.words});
     }
     tracks.push_back({std::string("track_") + r.name + ".mov", r.rate, label, frames});
+    track_table.push_back({tracks.back().name, r.rate, r.words});
     xmp.clips.push_back({std::string("xmp_") + r.name + ".mov", r.rate, label, frames});
+    xmp_table.push_back({xmp.clips.back().name, r.rate, r.words});
   }
   own.clips.insert(own.clips.end(), tracks.begin(), tracks.end());
-  own.notices = std::to_string(mxf) +
-                " clips had no XMP start timecode, so their events start at the timecode of their "
-                "MXF files.\n10 clips had no XMP start timecode, so their events start where their "
-                "QuickTime timecode tracks start.\n";
-  xmp.notices =
-      "2 clips had no XMP start timecode, so their events start where their QuickTime timecode "
-      "tracks start.\n";
+  own_table.insert(own_table.end(), track_table.begin(), track_table.end());
+  own.notices =
+      "Timed 18 clips: 10 by QuickTime timecode tracks, 7 by MXF, 1 by an XMP start timecode.\n" +
+      counting_notices(own_table, list_rate);
+  xmp.notices = "Timed 13 clips: 11 by XMP start timecodes, 2 by QuickTime timecode tracks.\n" +
+                counting_notices(xmp_table, list_rate);
   return {own, xmp};
 }
 
@@ -283,13 +349,11 @@ std::vector<CameraRun> sound_and_label_runs() {
   // 29.97 by its time scale and frame duration, its frames-a-second byte 29: frame 2,100,244,
   // which ffprobe shows as 19:26:48:04.
   const CameraClip byte29{"tc_byte29.mp4", k2997ndf, "19:26:48:04", 30};
-  const std::string one_sound =
-      "1 sound file had no XMP start timecode, so its event starts at its Broadcast WAV time "
-      "reference.\n";
-  auto sound_files = [](int n) {
-    return std::to_string(n) +
-           " sound files had no XMP start timecode, so their events start at their Broadcast "
-           "WAV time references.\n";
+  // A recorder's iXML rate that is not the list's: its roll's start is moved.
+  auto ixml_moved = [](const char* list) {
+    return std::string("1 clip runs at 29.97 fps non-drop, and the list at ") + list +
+           ": \"ixml.wav\". Its event was moved to the frames nearest the same moments, so its "
+           "source timecodes are not the clip's own.\n";
   };
   const std::string skipped =
       " starts at 01:01:00;00, a label that no drop-frame clock shows, so Kestrune reads it as "
@@ -297,21 +361,34 @@ std::vector<CameraRun> sound_and_label_runs() {
   const std::string labels =
       "\"avchd_skipped.MTS\"" + skipped + "\"sony_skipped.mp4\"" + skipped + "\"xmp_skipped.mov\"" +
       skipped +
-      "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
-      "starts.\n"
-      "1 clip had no XMP start timecode, so its event starts at the timecode in its Sony XML.\n"
-      "1 clip had no XMP start timecode, so its event starts at its AVCHD timecode.\n";
+      "Timed 6 clips: 2 by XMP start timecodes, 1 by a QuickTime timecode track, 1 by Sony XML, 1 "
+      "by an AVCHD timecode, 1 by a Broadcast WAV time reference.\n";
   return {
       {k25,
        {big, bw64, history, ixml, late, no_count, rf64},
        "\"no_count.wav\" has no start timecode, so its event starts at 00:00:00:00.\n"
        "\"no_count.wav\": Kestrune could not count the samples of its sound (its sound is "
        "compressed, in format 0x0055, and it gives no count of its samples), so its length is the "
-       "Duration that ExifTool gives, which may run past the end of the sound.\n" +
-           sound_files(6)},
-      {k2398, {ixml, late}, sound_files(2)},
-      {k2997, {avchd, history, sony, byte29, xmp}, labels + one_sound},
-      {k30, {avchd, ixml, sony, byte29, xmp}, labels + one_sound},
+       "Duration that ExifTool gives, which may run past the end of the sound.\n"
+       "Timed 7 clips: 6 by Broadcast WAV time references, 1 by an XMP start timecode.\n" +
+           ixml_moved("25")},
+      {k2398,
+       {ixml, late},
+       "Timed 3 clips: 2 by Broadcast WAV time references, 1 by an XMP start timecode.\n" +
+           ixml_moved("23.98")},
+      // A 29.97 non-drop count in a drop-frame list keeps its frames under the list's labels.
+      {k2997,
+       {avchd, history, sony, byte29, xmp},
+       labels + "1 clip runs at 29.97 fps non-drop, and the list at 29.97 drop frame: "
+                "\"tc_byte29.mp4\". Its frames are the clip's own, written as the list's labels: "
+                "19:26:48:04 of \"tc_byte29.mp4\" is 19:27:58;06 in the list.\n"},
+      {k30,
+       {avchd, ixml, sony, byte29, xmp},
+       labels +
+           "3 clips run at 29.97 fps drop frame, and the list at 30 non-drop: "
+           "\"avchd_skipped.MTS\", \"sony_skipped.mp4\" and \"xmp_skipped.mov\". Their frames "
+           "are the clips' own, written as the list's labels: 01:01:00;02 of \"avchd_skipped.MTS\" "
+           "is 01:00:56:12 in the list.\n"},
   };
 }
 

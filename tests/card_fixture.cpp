@@ -107,9 +107,7 @@ std::vector<std::string> card_notices(const std::string& unreadable_words, char 
           "damaged.",
       "Left out 23 files that are no clips: 4 .XML, 4 .BDM, 2 .TXT, 2 .BIN, 2 ._* (macOS), "
       "2 .JPG, 2 .CPI, 2 .MPL and 3 other kinds.",
-      "1 clip had no XMP start timecode, so its event starts at the timecode of its MXF file.",
-      "1 clip had no XMP start timecode, so its event starts where its QuickTime timecode track "
-      "starts.",
+      "Timed 2 clips: 1 by a QuickTime timecode track, 1 by MXF.",
       "Left out for errors: 2 files that Kestrune could not read, named above. The list lacks "
       "their clips.",
   };

@@ -204,15 +204,19 @@ const BadInputCase kCases[] = {
                  "000002  phone.mov V     C        00:00:00:00 00:00:02:00 02:00:00:00 "
                  "02:00:02:00");
      }},
-    {"AFolderWithNoFilesGivesAnEmptyTitledList", [](const Scene&) {},
-     [](const Scene& s) { return folder(s) + "\nc\n0\nEmpty\n"; }, 0,
+    // A card not mounted, or the wrong folder: no list, as for a folder of no clips.
+    {"AFolderWithNoFilesEndsWithoutAList", [](const Scene&) {},
+     [](const Scene& s) { return folder(s) + "\nc\n0\nEmpty\n"; }, 1,
      [](const Scene& s) {
        return std::vector<std::string>{
-           "No clips were found in \"" + s.clips.string() + "\", so the list has no events.",
-           "Name your sequence", ">>> Your EDL is on your desktop!"};
+           "The folder \"" + s.clips.string() +
+           "\" is empty, so Kestrune made no list and an earlier list is as it was. Check that the "
+           "card is mounted and that this is the folder that holds the clips, then run Kestrune "
+           "again."};
      },
-     [](const Scene& s, const std::string&) {
-       EXPECT_EQ(read_file(s.list), "\r\nTITLE:   Empty\r\nFCM: NON-DROP FRAME\r\n\r\n");
+     [](const Scene& s, const std::string& output) {
+       EXPECT_EQ(output.find("Name your sequence"), std::string::npos);
+       EXPECT_TRUE(fs::is_empty(s.desktop));
      }},
     {"AFolderWithFilesButNoClipEndsWithoutAList",
      [](const Scene& s) { s.text_file("readme.txt", "no clips here"); },
@@ -225,7 +229,7 @@ const BadInputCase kCases[] = {
                "Choose the folder that holds the clips, then run Kestrune again."};
      },
      [](const Scene& s, const std::string& output) {
-       EXPECT_EQ(output.find("No clips were found"), std::string::npos);
+       EXPECT_EQ(output.find("is empty, so Kestrune made no list"), std::string::npos);
        EXPECT_EQ(output.find("Name your sequence"), std::string::npos);
        EXPECT_TRUE(fs::is_empty(s.desktop));
      }},
@@ -245,7 +249,7 @@ const BadInputCase kCases[] = {
                "files named above, then run Kestrune again."};
      },
      [](const Scene& s, const std::string& output) {
-       EXPECT_EQ(output.find("No clips were found"), std::string::npos);
+       EXPECT_EQ(output.find("is empty, so Kestrune made no list"), std::string::npos);
        EXPECT_EQ(output.find("Name your sequence"), std::string::npos);
        EXPECT_TRUE(fs::is_empty(s.desktop));
      }},

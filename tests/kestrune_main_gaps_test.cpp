@@ -138,7 +138,7 @@ TEST_F(NoSilentGaps, ARunThatCouldReadNoClipKeepsTheEarlierListAndFails) {
       "\" as a clip, so it made no list and an earlier list is as it was. Check the files named "
       "above, then run Kestrune again.\n"))
       << result.output;
-  EXPECT_EQ(result.output.find("No clips were found"), std::string::npos);
+  EXPECT_EQ(result.output.find("is empty, so Kestrune made no list"), std::string::npos);
   expect_earlier_list_or_none(true);
 }
 

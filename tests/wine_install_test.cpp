@@ -149,15 +149,17 @@ TEST_F(WineInstall, PlacesTheWholePackageOnce) {
 
 // A download whose Perl runtime is damaged is copied whole, byte for byte, yet its ExifTool does
 // not run: the setup must not call it ready, neither when it copies it nor when it finds it
-// there already.
+// there already; without the download beside it, the words name the copy in C:\exiftool.
 TEST_F(WineInstall, ADamagedDownloadIsNeverCalledReady) {
   const fs::path target = prefix_.drive_c() / "exiftool";
   const fs::path source = download_ / "exiftool";
   fs::remove_all(target);
   fs::copy(WINDOWS_EXIFTOOL, source, fs::copy_options::recursive);
   damage_perl_runtime(source);
-  for (const char* what : {"copied", "already there"}) {
+  for (const char* what : {"copied", "already there", "no download"}) {
     SCOPED_TRACE(what);
+    const bool download = std::string(what) != "no download";
+    if (!download) fs::remove_all(source);
     ProgramOptions options;
     options.input = "\n";
     options.working_folder = download_;
@@ -169,8 +171,9 @@ TEST_F(WineInstall, ADamagedDownloadIsNeverCalledReady) {
               std::string::npos)
         << result.output;
     EXPECT_TRUE(result.output.ends_with(with_crlf(
-        "), so the ExifTool in the download looks damaged. Kestrune is not ready yet: download "
-        "Kestrune again, unpack it and run the new download's kestrune_install.\nEnter To Exit")))
+        std::string("), so the ExifTool in ") + (download ? "the download" : "C:\\exiftool") +
+        " looks damaged. Kestrune is not ready yet: download Kestrune again, unpack it and run "
+        "the new download's kestrune_install.\nEnter To Exit")))
         << result.output;
   }
   fs::remove_all(target);

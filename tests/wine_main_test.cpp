@@ -306,8 +306,7 @@ TEST_F(WineMain, ReadsATimecodeTrackByItsUnicodeName) {
   EXPECT_EQ(result.output,
             with_crlf(std::string(kWelcome) + std::string(kFolder) + std::string(kMenu) +
                       "Number of frame handles: Working on it...\n"
-                      "1 clip had no XMP start timecode, so its event starts where its QuickTime "
-                      "timecode track starts.\n"
+                      "Timed 1 clip: 1 by a QuickTime timecode track.\n"
                       "Name your sequence\n>>> Your EDL is on your desktop!\n"));
   EXPECT_EQ(read_file(list_),
             "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +

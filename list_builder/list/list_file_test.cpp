@@ -96,15 +96,15 @@ TEST_F(ListFile, TitlingPutsTheEventsInRecordOrderEachWithItsOwnNumber) {
       times_24("00:00:00:00", "00:00:10:00", "23:59:50:00", "24:00:00:00")};
   const int numbers[] = {1, 2, 24, 25};
   for (int i = 0; i < 4; ++i)
-    ASSERT_TRUE(draft->append_event(
-        event_block(numbers[i], "c" + std::to_string(numbers[i]), events[i]),
-        events[i].recTCIN.number));
+    ASSERT_TRUE(
+        draft->append_event(event_block(numbers[i], "c" + std::to_string(numbers[i]), events[i]),
+                            events[i].recTCIN.number));
   ASSERT_TRUE(draft->title("x", false, ListPlace{}));
   auto event = [](std::string_view number, std::string_view name, std::string_view record) {
     return std::string(number) + "  " + std::string(name) +
            " V     C        00:00:00:00 00:00:10:00 " + std::string(record) +
-           "\r\n* FROM CLIP NAME: " + std::string(name) + "\r\n* SOURCE FILE: " +
-           std::string(name) + "\r\n";
+           "\r\n* FROM CLIP NAME: " + std::string(name) +
+           "\r\n* SOURCE FILE: " + std::string(name) + "\r\n";
   };
   EXPECT_EQ(read_file(list_), "\r\nTITLE:   x\r\nFCM: NON-DROP FRAME\r\n\r\n" +
                                   event("000001", "c1", "01:00:00:00 01:00:10:00") + "\r\n" +

@@ -3,11 +3,12 @@
 #include <numeric>
 
 #include "quicktime_samples.h"
+#include "rational.h"
 
 namespace {
 
 // A time scale over a frame's duration in it, as a fraction in lowest terms.
-TrueRate rate_of(std::uint32_t scale, std::uint32_t duration) {
+TrueRate frame_rate_of(std::uint32_t scale, std::uint32_t duration) {
   if (scale == 0 || duration == 0) return {};
   const std::uint32_t common = std::gcd(scale, duration);
   return {scale / common, duration / common};
@@ -24,14 +25,12 @@ std::optional<PictureFrames> fragments_length(Walker& w, const Movie& movie, con
                             duration = run.duration;
                             return run.count == 0;
                           });
-  const TrueRate rate = rate_of(video.media_scale, duration);
+  const TrueRate rate = frame_rate_of(video.media_scale, duration);
   if (rate.num == 0) return std::nullopt;
-  __extension__ typedef unsigned __int128 Wide;
-  const Wide numerator = Wide{*movie.fragment_duration} * static_cast<std::uint64_t>(rate.num);
-  const Wide denominator = Wide{movie.scale} * static_cast<std::uint64_t>(rate.den);
-  const Wide frames = (2 * numerator + denominator) / (2 * denominator);
-  if (frames > Wide{1} << 45) return std::nullopt;
-  return PictureFrames{static_cast<std::int64_t>(frames), rate};
+  auto frames = rescale(Wide{*movie.fragment_duration}, rate.num, Wide{movie.scale} * rate.den,
+                        Rounding::nearest);
+  if (!frames || *frames > std::int64_t{1} << 45) return std::nullopt;
+  return PictureFrames{*frames, rate};
 }
 
 }  // namespace
@@ -45,5 +44,5 @@ std::expected<PictureFrames, std::string> quicktime_picture_frames(Walker& w, co
     if (auto length = fragments_length(w, movie, *video)) return *length;
     return std::unexpected(shown.error());
   }
-  return PictureFrames{shown->frames, rate_of(shown->media_scale, shown->sample_duration)};
+  return PictureFrames{shown->frames, frame_rate_of(shown->media_scale, shown->sample_duration)};
 }

@@ -1,13 +1,13 @@
 #include "quicktime_edits.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "quicktime_samples.h"
+#include "rational.h"
 
 namespace {
-
-__extension__ typedef __int128 Wide;
 
 // Bounds for a damaged or hostile file: the edits of a track, and the times an edit list
 // names, in the movie's or a track's units (2^48 milliseconds are thousands of years).
@@ -51,21 +51,6 @@ std::expected<std::vector<Edit>, std::string> read_edits(Walker& w, const Track&
   return edits;
 }
 
-// numerator / denominator (> 0) to the nearest whole number, halves up.
-Wide nearest(Wide numerator, Wide denominator) {
-  const Wide twice = 2 * numerator + denominator, by = 2 * denominator;
-  Wide q = twice / by;
-  if (twice % by < 0) --q;
-  return q;
-}
-
-// Ceiling of numerator / denominator (> 0).
-Wide ceiling(Wide numerator, Wide denominator) {
-  Wide q = numerator / denominator;
-  if (numerator % denominator > 0) ++q;
-  return q;
-}
-
 // The media an edit shows, in media units: [begin, end); which of it the track's frames fill.
 struct Window {
   const Edit* edit;
@@ -82,8 +67,8 @@ void count_in(const SampleRun& run, Window& window) {
   if (run.duration == 0) {
     if (shown < window.begin || shown >= window.end) return;
   } else {
-    from = shown >= window.begin ? 0 : ceiling(window.begin - shown, run.duration);
-    to = shown >= window.end ? 0 : ceiling(window.end - shown, run.duration);
+    from = shown >= window.begin ? 0 : divide(window.begin - shown, run.duration, Rounding::up);
+    to = shown >= window.end ? 0 : divide(window.end - shown, run.duration, Rounding::up);
     if (to > n) to = n;
   }
   if (from >= to) return;
@@ -103,10 +88,10 @@ std::expected<ShownPicture, std::string> shown_picture(Walker& w, const Movie& m
   std::vector<Window> windows;
   for (const Edit& edit : *edits)
     if (edit.media_time >= 0)
-      windows.push_back(
-          {&edit, edit.media_time,
-           edit.media_time + nearest(Wide{edit.duration} * video.media_scale, movie.scale), 0,
-           std::nullopt});
+      windows.push_back({&edit, edit.media_time,
+                         edit.media_time + divide(Wide{edit.duration} * video.media_scale,
+                                                  movie.scale, Rounding::nearest),
+                         0, std::nullopt});
   ShownPicture shown;
   shown.media_scale = video.media_scale;
   Status read = each_sample_run(w, movie, video,
@@ -129,7 +114,9 @@ std::expected<ShownPicture, std::string> shown_picture(Walker& w, const Movie& m
   for (const Window& window : windows) {
     shown.frames += window.frames;
     if (window.first && first) {
-      shown.first = {window.edit->start, static_cast<std::int64_t>(*window.first - window.begin)};
+      // Held at kMaxUnits, which a timecode's reading refuses as damaged.
+      shown.first = {window.edit->start,
+                     static_cast<std::int64_t>(std::min(*window.first - window.begin, kMaxUnits))};
       first = false;
     }
   }
@@ -170,8 +157,11 @@ std::expected<std::int64_t, std::string> timecode_frames_at(
     if (inside) break;
     found = true;
   }
-  const Wide media = nearest(
-      Wide{shows.media_time} * scale + (at - Wide{shows.start} * video_scale) * track_scale, scale);
-  return static_cast<std::int64_t>(
-      nearest(media * frame_scale, Wide{track_scale} * frame_duration));
+  // Within the bounds above the media time takes some 81 bits; its frames may not fit 64.
+  const Wide media =
+      divide(Wide{shows.media_time} * scale + (at - Wide{shows.start} * video_scale) * track_scale,
+             scale, Rounding::nearest);
+  auto frames = rescale(media, frame_scale, track_scale * frame_duration, Rounding::nearest);
+  if (!frames) return std::unexpected("its edit list is damaged");
+  return *frames;
 }

@@ -4,6 +4,7 @@
 
 #include "quicktime_edits.h"
 #include "quicktime_samples.h"
+#include "rational.h"
 
 namespace {
 
@@ -80,8 +81,11 @@ std::expected<TrackStart, std::string> timecode_track_start(Walker& w, const Mov
   if (!frame) return std::unexpected(frame.error());
   auto before = frames_before_picture(w, movie, picture, *track, *start);
   if (!before) return std::unexpected(before.error());
+  // An edit list may move the start past what 64 bits count.
+  auto frame_number = sum(*frame, *before);
+  if (!frame_number) return std::unexpected("its edit list is damaged");
   start->sample_number = *frame;
-  start->frame_number = std::int64_t{*frame} + *before;
+  start->frame_number = *frame_number;
   start->offset = sample->offset;
   return start;
 }

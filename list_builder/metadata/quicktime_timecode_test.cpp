@@ -235,4 +235,83 @@ TEST(QuicktimeTimecode, RefusesHostileBoxes) {
   }
 }
 
+// A 25 fps video track of ten samples and the timecode track it names, whose one edit (a
+// version-1 edit list, 64-bit times) starts its media at `media_time` units of its media
+// header's scale of 1 a second; its description counts `tc_scale` units a second, one a frame,
+// and its one sample holds `frame`.
+std::string movie_with_timecode_edit(std::uint64_t media_time, std::uint32_t tc_scale,
+                                     std::uint32_t frame) {
+  const auto full = [](const std::string& type, const std::string& body) {
+    return box_bytes(type, big_endian_bytes(0, 4) + body);
+  };
+  const auto mdia = [&](std::uint32_t scale, const std::string& handler, const std::string& stbl) {
+    return box_bytes(
+        "mdia",
+        full("mdhd", big_endian_bytes(0, 8) + big_endian_bytes(scale, 4) + big_endian_bytes(0, 8)) +
+            full("hdlr", big_endian_bytes(0, 4) + handler + big_endian_bytes(0, 12)) +
+            box_bytes("minf", box_bytes("stbl", stbl)));
+  };
+  const std::string video =
+      box_bytes("trak", full("tkhd", big_endian_bytes(0, 8) + big_endian_bytes(1, 4)) +
+                            box_bytes("tref", box_bytes("tmcd", big_endian_bytes(2, 4))) +
+                            mdia(25, "vide",
+                                 full("stts", big_endian_bytes(1, 4) + big_endian_bytes(10, 4) +
+                                                  big_endian_bytes(1, 4))));
+  const std::string tmcd = box_bytes(
+      "tmcd", big_endian_bytes(0, 6) + big_endian_bytes(1, 2) + big_endian_bytes(0, 4) +
+                  big_endian_bytes(0, 4) + big_endian_bytes(tc_scale, 4) + big_endian_bytes(1, 4) +
+                  big_endian_bytes(30, 1) + big_endian_bytes(0, 1));
+  const std::string elst =
+      box_bytes("elst", big_endian_bytes(1, 1) + big_endian_bytes(0, 3) + big_endian_bytes(1, 4) +
+                            big_endian_bytes(10, 8) + big_endian_bytes(media_time, 8) +
+                            big_endian_bytes(0x10000, 4));
+  const auto timecode = [&](std::uint64_t sample_offset) {
+    return box_bytes(
+        "trak",
+        full("tkhd", big_endian_bytes(0, 8) + big_endian_bytes(2, 4)) + box_bytes("edts", elst) +
+            mdia(1, "tmcd",
+                 full("stsd", big_endian_bytes(1, 4) + tmcd) +
+                     full("stsc", big_endian_bytes(1, 4) + big_endian_bytes(1, 4) +
+                                      big_endian_bytes(1, 4) + big_endian_bytes(1, 4)) +
+                     full("stco", big_endian_bytes(1, 4) + big_endian_bytes(sample_offset, 4))));
+  };
+  const auto moov = [&](std::uint64_t sample_offset) {
+    return box_bytes("moov", full("mvhd", big_endian_bytes(0, 8) + big_endian_bytes(25, 4) +
+                                              big_endian_bytes(0, 4)) +
+                                 video + timecode(sample_offset));
+  };
+  const std::uint64_t sample = moov(0).size() + 8;
+  return moov(sample) + box_bytes("mdat", big_endian_bytes(frame, 4));
+}
+
+// An edit list may move a timecode's start by more than 64 bits count: such a start cannot be
+// read, and is said to be so, where one that fits, however far, is counted exactly.
+TEST(QuicktimeTimecode, RefusesAnEditThatMovesTheStartPast64Bits) {
+  const struct {
+    const char* what;
+    std::uint64_t media_time;
+    std::uint32_t tc_scale, frame;
+    std::optional<std::int64_t> frame_number;
+  } cases[] = {
+      {"far, and within 64 bits", std::uint64_t{1} << 31, 25, 1000,
+       (std::int64_t{1} << 31) * 25 + 1000},
+      // 2^31 s at 0xFFFFFFFF frames a second are 2^63 - 2^31 frames before the picture; the
+      // sample's own number 0xFFFFFFFF takes the sum past 64 bits.
+      {"the sum of the sample and the frames before the picture", std::uint64_t{1} << 31,
+       0xFFFFFFFF, 0xFFFFFFFF, std::nullopt},
+      {"the frames before the picture", std::uint64_t{1} << 47, 0xFFFFFFFF, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto start = start_of(movie_with_timecode_edit(c.media_time, c.tc_scale, c.frame));
+    if (!c.frame_number) {
+      ASSERT_FALSE(start);
+      EXPECT_EQ(start.error(), "its edit list is damaged");
+      continue;
+    }
+    ASSERT_TRUE(start) << start.error();
+    EXPECT_EQ(start->frame_number, *c.frame_number);
+  }
+}
+
 }  // namespace

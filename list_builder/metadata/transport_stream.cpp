@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "rational.h"
+
 namespace {
 
 // How much of each end is read: a few seconds of the highest AVCHD rate, with room for an
@@ -124,7 +126,7 @@ std::optional<Layout> layout_of(const ClipBytes& clip) {
 
 // The frame rate whose frames last the shortest step between the times, to within 2 ticks of
 // the 90 kHz clock (23.976's frames last 3753.75 ticks, 24's 3750).
-std::optional<TrueRate> rate_of(std::vector<std::int64_t> times) {
+std::optional<TrueRate> picture_rate_of(std::vector<std::int64_t> times) {
   std::sort(times.begin(), times.end());
   std::optional<std::int64_t> step;
   for (std::size_t i = 1; i < times.size(); ++i)
@@ -132,7 +134,8 @@ std::optional<TrueRate> rate_of(std::vector<std::int64_t> times) {
       step = times[i] - times[i - 1];
   if (!step) return std::nullopt;
   for (const TrueRate& rate : kRates) {
-    const std::int64_t ticks4 = 4 * kClock * rate.den / rate.num;  // a frame in quarter ticks
+    // A frame in quarter ticks; the table's rates always give one.
+    const std::int64_t ticks4 = *rescale(4 * kClock, rate.den, rate.num, Rounding::down);
     if (std::abs(4 * *step - ticks4) <= 8) return rate;
   }
   return std::nullopt;
@@ -181,15 +184,15 @@ std::expected<PictureFrames, std::string> transport_stream_frames(const ClipByte
         }))
       return std::unexpected("the file could not be read");
   }
-  auto rate = rate_of(front);
+  auto rate = picture_rate_of(front);
   if (!rate) return std::unexpected("its pictures' times give no frame rate a camera records at");
   const std::int64_t first = front.front();
   std::int64_t earliest = 0, latest = 0;
   for (std::int64_t t : front) earliest = std::min(earliest, since(t, first));
   for (std::int64_t t : back) latest = std::max(latest, since(t, first));
   const std::int64_t ticks = latest - earliest;
-  // The frames between the first and last picture's times, to the nearest, and the last.
-  const std::int64_t frames =
-      (2 * ticks * rate->num + kClock * rate->den) / (2 * kClock * rate->den) + 1;
+  // The frames between the first and last picture's times, to the nearest, and the last; 33-bit
+  // times always give them.
+  const std::int64_t frames = *rescale(ticks, {kClock, 1}, *rate, Rounding::nearest) + 1;
   return PictureFrames{frames, *rate};
 }

@@ -4,17 +4,15 @@
 #include <optional>
 #include <string_view>
 
+#include "rational.h"
 #include "timecode.h"
 
 // A start timecode that a clip's own file gives is kept as its frame count in the clip's own
 // counting and moved to the list's rate in one place, start_at_rate. An edit list carries
 // labels, not rates: an editing system finds a frame by the count its clip gives it.
 
-// A frame rate as a fraction of whole numbers: 30000 / 1001.
-struct TrueRate {
-  std::int64_t num = 0;
-  std::int64_t den = 0;
-};
+// Past this no timecode counts frames a second.
+constexpr int kMaxFps = 1000;
 
 // How a clip's timecode counts: frames in a timecode second (its nominal rate), whether its
 // labels drop frame numbers, and how many frames a second of real time really holds.
@@ -34,7 +32,8 @@ struct ClipStart {
 // the whole rate otherwise.
 Counting nominal_counting(int fps, bool drop);
 
-// The nominal rate of a true rate: 24 for 23.976, 30 for 29.97.
+// The nominal rate of a true rate: 24 for 23.976, 30 for 29.97; 0 for one that rounds to no
+// rate from 1 to kMaxFps.
 int nominal_fps(TrueRate rate);
 
 // A rate as ExifTool prints it with -n, a decimal such as "29.97002997" or "25": the common
@@ -78,12 +77,15 @@ ClipStart start_at_moment(std::uint64_t numerator, std::uint64_t denominator,
                           const Counting& counting);
 
 // The whole frames at a true rate that `samples` at `sample_rate` a second fill (`sample_rate`
-// is not 0).
-std::int64_t whole_frames(std::uint64_t samples, std::uint64_t sample_rate, TrueRate rate);
+// is not 0); nothing where they pass 64 bits.
+std::optional<std::int64_t> whole_frames(std::uint64_t samples, std::uint64_t sample_rate,
+                                         TrueRate rate);
 
 // A length of `frames` at a true rate as frames at the list's rate: the same count where the
-// nominal rates are the same, else the frames nearest the same length of real time.
-std::int64_t frames_at_rate(std::int64_t frames, TrueRate from, const FrameRate& rate);
+// nominal rates are the same, else the frames nearest the same length of real time; nothing
+// where they pass 64 bits.
+std::optional<std::int64_t> frames_at_rate(std::int64_t frames, TrueRate from,
+                                           const FrameRate& rate);
 
 // The frames of a length of `seconds` (a decimal of ExifTool's) at a true rate, to the nearest.
 std::optional<std::int64_t> frames_of_seconds(std::string_view seconds, TrueRate rate);

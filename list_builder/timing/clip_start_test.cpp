@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Labels checked by hand. Between rates that count alike the frame count stays; between others
@@ -100,6 +102,11 @@ TEST(RateFromDecimal, FindsTheFractionExifToolPrinted) {
       {"25.", 0, 0},
       {"-25", 0, 0},
       {"1234567890123456789012", 0, 0},
+      // 18 digits a side: 2^62 / 10 is the largest rate kept, as it stands.
+      {"461168601842738790.4", std::int64_t{1} << 62, 10},
+      {"461168601842738790.5", 0, 0},
+      {"999999999999999999.999999999999999999", 0, 0},
+      {"1000.999999999999999999", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -109,7 +116,32 @@ TEST(RateFromDecimal, FindsTheFractionExifToolPrinted) {
       continue;
     }
     ASSERT_TRUE(rate);
-    EXPECT_EQ(rate->num * c.den, c.num * rate->den);
+    EXPECT_TRUE(Wide{rate->num} * c.den == Wide{c.num} * rate->den)
+        << rate->num << "/" << rate->den;
+  }
+}
+
+// A true rate's nominal one, to the nearest; none for a rate no clock counts, however many its
+// digits.
+TEST(NominalFps, RoundsTheRateToTheNearestClockRate) {
+  const struct {
+    TrueRate rate;
+    int fps;
+  } cases[] = {
+      {{24000, 1001}, 24},
+      {{30000, 1001}, 30},
+      {{90000, 3003}, 30},
+      {{1999, 2}, 1000},
+      {{2001, 2}, 0},
+      {{1, 3}, 0},
+      {{std::int64_t{1} << 62, 10}, 0},
+      {{std::numeric_limits<std::int64_t>::max(), 1}, 0},
+      {{25, 0}, 0},
+      {{-25, 1}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate.num) + "/" + std::to_string(c.rate.den));
+    EXPECT_EQ(nominal_fps(c.rate), c.fps);
   }
 }
 
@@ -119,6 +151,10 @@ TEST(FramesOfSeconds, CountsThePicturesOwnFrames) {
   EXPECT_EQ(frames_of_seconds("1.001", {30000, 1001}), 30);
   EXPECT_EQ(frames_of_seconds("3723.16", {25, 1}), 93079);
   EXPECT_FALSE(frames_of_seconds("1e3", {25, 1}));
+  // Frames past 64 bits are none, not a wrapped count.
+  EXPECT_EQ(frames_of_seconds("999999999999", {25, 1}), 24999999999975);
+  EXPECT_FALSE(frames_of_seconds("999999999999999999", {25, 1}));
+  EXPECT_FALSE(frames_of_seconds("999999999999999999.9", {std::int64_t{1} << 62, 1}));
 }
 
 }  // namespace

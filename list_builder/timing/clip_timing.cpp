@@ -37,6 +37,12 @@ std::optional<Label> label_fields(std::string_view text) {
   return Label{fields[0], fields[1], fields[2], fields[3]};
 }
 
+// A start in the clip's own counting at the list's rate, kept in `timing` where it is given.
+Start moved_start(const ClipStart& start, const FrameRate& rate, ClipTiming* timing) {
+  if (timing != nullptr) timing->file_start = start;
+  return start_at_rate(start, rate);
+}
+
 // A label in a counting, at the list's rate. A label that no clock shows (minute 60, hour 24,
 // frame 25 at 25 fps) is unreadable rather than a time to carry over into the next field; one
 // that drop frame skips is read as the next label, and `timing` told so where it is given.
@@ -45,7 +51,7 @@ Start label_start(const Label& label, const Counting& counting, const FrameRate&
   auto read = start_from_label(label, counting);
   if (!read) return std::unexpected(label_text(label, counting.drop) + " is no time a clock shows");
   if (timing != nullptr) timing->skipped_label = read->skipped;
-  return start_at_rate(read->start, rate);
+  return moved_start(read->start, rate, timing);
 }
 
 std::optional<std::uint64_t> whole_number(const std::optional<std::string>& text) {
@@ -56,7 +62,7 @@ std::optional<std::uint64_t> whole_number(const std::optional<std::string>& text
   return n;
 }
 
-std::optional<TrueRate> rate_of(const std::optional<std::string>& text) {
+std::optional<TrueRate> tag_rate(const std::optional<std::string>& text) {
   return text ? rate_from_decimal(*text) : std::nullopt;
 }
 
@@ -73,9 +79,9 @@ Start xmp_start(const ClipTags& tags, const FrameRate& rate, ClipTiming* timing)
 
 // The MXF start: its seconds times its track's edit rate are its frames, counted at the
 // rounded timebase with or without drop frame. A file that names no edit rate gives a moment.
-Start mxf_start(const ClipTags& tags, const FrameRate& rate) {
+Start mxf_start(const ClipTags& tags, const FrameRate& rate, ClipTiming* timing) {
   if (!tags.mxf_start) return std::unexpected(std::string());
-  auto edit_rate = rate_of(tags.mxf_edit_rate);
+  auto edit_rate = tag_rate(tags.mxf_edit_rate);
   if (!edit_rate) return seconds_value(rate, tags.mxf_start);
   auto frames = frames_of_seconds(*tags.mxf_start, *edit_rate);
   // A timebase past any frame rate is refused by counting_of like any other odd one.
@@ -84,23 +90,24 @@ Start mxf_start(const ClipTags& tags, const FrameRate& rate) {
   const bool drop = tags.mxf_drop == "True" || tags.mxf_drop == "true" || tags.mxf_drop == "1";
   auto counting = counting_of(static_cast<int>(timebase), drop, *edit_rate);
   if (!frames || !counting) return std::unexpected(std::string());
-  return start_at_rate({*frames, *counting}, rate);
+  return moved_start({*frames, *counting}, rate, timing);
 }
 
 // A Broadcast WAV file's start: its time reference in samples over its sample rate, a moment,
 // counted at the recorder's timecode rate where its iXML states one, else at the list's. A
 // 23.976 or 29.97 recorder's last minute of the day lies more than a day of seconds after
 // midnight: counted at its rate, the moment wraps round the clock like any other count.
-Start time_reference_start(const ClipTags& tags, const FrameRate& rate) {
+Start time_reference_start(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
   auto samples = whole_number(tags.time_reference);
   auto sample_rate = whole_number(tags.sample_rate);
   if (!samples || !sample_rate) return std::unexpected(std::string());
   if (*sample_rate == 0) return std::unexpected(std::string("it gives no rate"));
-  auto recorder = rate_of(tags.ixml_rate);
+  auto recorder = tag_rate(tags.ixml_rate);
   auto counting = recorder ? counting_of(nominal_fps(*recorder), tags.ixml_flag == "DF", *recorder)
                            : std::nullopt;
-  return start_at_rate(
-      start_at_moment(*samples, *sample_rate, counting.value_or(counting_of_rate(rate))), rate);
+  return moved_start(
+      start_at_moment(*samples, *sample_rate, counting.value_or(counting_of_rate(rate))), rate,
+      &timing);
 }
 
 Start sony_value(const SonyTable& table, const ClipTags& tags, const FrameRate& rate,
@@ -109,10 +116,10 @@ Start sony_value(const SonyTable& table, const ClipTags& tags, const FrameRate& 
   if (!table.value || !table.tc_fps || table.frame_count != "0")
     return std::unexpected(std::string());
   auto start = sony_start(*table.value, *table.tc_fps, table.half_step.value_or("false"),
-                          rate_of(tags.video_rate));
+                          tag_rate(tags.video_rate));
   if (!start) return std::unexpected(std::string());
   timing.skipped_label = start->skipped;
-  return start_at_rate(start->start, rate);
+  return moved_start(start->start, rate, &timing);
 }
 
 // The AVCHD start: with the drop-frame flag a count at 29.97 drop frame, else a label at the
@@ -134,12 +141,12 @@ Start track_value(const ClipTags& tags, const FrameRate& rate, ClipTiming& timin
   if (!counting) return std::unexpected(counting.error());
   if (counting->byte_disagrees)
     timing.disagreeing_byte = ClipTiming::RateByte{track.frames_per_second, counting->counting.fps};
-  return start_at_rate({track.frame_number, counting->counting}, rate);
+  return moved_start({track.frame_number, counting->counting}, rate, &timing);
 }
 
 // The file's own start, where the XMP one is missing or unreadable, in the order they win.
 std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, ClipTiming& timing) {
-  if (auto mxf = mxf_start(tags, rate)) {
+  if (auto mxf = mxf_start(tags, rate, &timing)) {
     timing.from = StartFrom::mxf;
     return *mxf;
   }
@@ -158,7 +165,7 @@ std::optional<Timecode> own_start(const ClipTags& tags, const FrameRate& rate, C
     timing.from = StartFrom::avchd;
     return *avchd;
   }
-  if (auto reference = time_reference_start(tags, rate)) {
+  if (auto reference = time_reference_start(tags, rate, timing)) {
     timing.from = StartFrom::time_reference;
     return *reference;
   }
@@ -174,7 +181,7 @@ std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate&
   if (tags.sound_length && *tags.sound_length)
     return whole_frames((*tags.sound_length)->samples, (*tags.sound_length)->sample_rate,
                         {rate.num, rate.den});
-  auto video = rate_of(tags.video_rate);
+  auto video = tag_rate(tags.video_rate);
   if (tags.picture_frames && *tags.picture_frames) {
     const PictureFrames& counted = **tags.picture_frames;
     const TrueRate own = video.value_or(counted.rate);
@@ -194,7 +201,7 @@ std::optional<std::int64_t> length_frames(const ClipTags& tags, const FrameRate&
 }  // namespace
 
 bool wants_track_start(const ClipTags& tags, const FrameRate& rate) {
-  return tags.timecode_track && !xmp_start(tags, rate, nullptr) && !mxf_start(tags, rate);
+  return tags.timecode_track && !xmp_start(tags, rate, nullptr) && !mxf_start(tags, rate, nullptr);
 }
 
 ClipTiming clip_times(const ClipTags& tags, const FrameRate& rate, Timecode handles) {

@@ -132,6 +132,9 @@ struct ClipTiming {
     int fps;
   };
   std::optional<RateByte> disagreeing_byte;
+  // The start as the clip's file counts it, where the file gave its counting: the list's source
+  // timecodes are the clip's own only where that counting is the list's.
+  std::optional<ClipStart> file_start;
 };
 
 // The event of a clip from its tags, the source points moved in by the handles; its record side

@@ -391,6 +391,8 @@ TEST(ClipTiming, CountsThePicturesOwnFrames) {
        PictureFrames{14386, {24000, 1001}}},
       {"counted, at the file's rate where ExifTool gives none", std::nullopt, std::nullopt, "50",
        80, PictureFrames{40, {25, 1}}},
+      // An XMP rate of 18 digits rounds to no clock's rate: the list's counts the length.
+      {"at a rate of 18 digits", std::nullopt, "461168601842738790.4", "24", 14400},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -401,6 +403,16 @@ TEST(ClipTiming, CountsThePicturesOwnFrames) {
     const FrameRate& rate = *frame_rate(c.rate);
     EXPECT_EQ(clip_times(tags, rate, *make_handles(rate, "0")).frames, c.frames);
   }
+}
+
+// Frames that a clip's odd rate would take past 64 bits give it no length, where they wrapped
+// into a wrong one.
+TEST(ClipTiming, GivesNoLengthWhereTheFramesPass64Bits) {
+  ClipTags tags{"10:00:00:00", "600", std::nullopt};
+  tags.video_rate = "0.000000000000000001";
+  tags.picture_frames = PictureFrames{14386, {24000, 1001}};
+  const FrameRate& rate = *frame_rate("24");
+  EXPECT_EQ(clip_times(tags, rate, *make_handles(rate, "0")).issue, ClipIssue::no_length);
 }
 
 // Frames that could not be counted leave ExifTool's length, and say why.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "rational.h"
+
 namespace {
 
 constexpr std::array<FrameRate, 8> kRates{{
@@ -22,19 +24,6 @@ constexpr std::array<FrameRate, 8> kRates{{
 // keeping below it lets every sum stay well inside 64 bits.
 constexpr int kMaxFieldDigits = 9;
 constexpr int kMaxFractionDigits = 18;
-
-// Frame numbers that drop-frame labels skip each minute, except every tenth minute.
-std::int64_t dropped_per_minute(const FrameRate& rate) {
-  return rate.fps / 30 * 2;
-}
-
-std::int64_t frames_per_ten_minutes(const FrameRate& rate) {
-  return std::int64_t{rate.fps} * 600 - (rate.drop ? dropped_per_minute(rate) * 9 : 0);
-}
-
-std::int64_t frames_per_day(const FrameRate& rate) {
-  return frames_per_ten_minutes(rate) * 144;
-}
 
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
@@ -77,14 +66,12 @@ std::optional<Timecode> from_label(const FrameRate& rate,
   return Timecode{&rate, frames_from_label(rate, {n[0], n[1], n[2], n[3]}) + 1};
 }
 
-__extension__ typedef unsigned __int128 Big;
-
-// The value of the frame nearest to `seconds / scale` seconds of real time at the rate.
-Timecode at_seconds(const FrameRate& rate, Big seconds, Big scale) {
-  Big numerator = seconds * static_cast<Big>(rate.num);
-  Big denominator = scale * static_cast<Big>(rate.den);
-  auto frames = static_cast<std::int64_t>((2 * numerator + denominator) / (2 * denominator));
-  return Timecode{&rate, frames + 1};
+// The value of the frame nearest to `seconds / scale` seconds of real time at the rate. The
+// fields' bounds keep the product inside 127 bits and the frames far inside 64.
+std::optional<Timecode> at_seconds(const FrameRate& rate, Wide seconds, Wide scale) {
+  auto frames = rescale(seconds, rate.num, scale * rate.den, Rounding::nearest);
+  if (!frames) return std::nullopt;
+  return Timecode{&rate, *frames + 1};
 }
 
 // A length in seconds, "h:m:s.fff", turned into frames at the real rate and rounded to the
@@ -104,11 +91,11 @@ std::optional<Timecode> from_seconds(const FrameRate& rate, std::string_view h, 
     if (!n) return std::nullopt;
     whole[i] = *n;
   }
-  Big scale = 1;
-  Big scaled = static_cast<Big>((whole[0] * 60 + whole[1]) * 60 + whole[2]);
+  Wide scale = 1;
+  Wide scaled = (whole[0] * 60 + whole[1]) * 60 + whole[2];
   for (char c : fraction) {
     scale *= 10;
-    scaled = scaled * 10 + static_cast<Big>(c - '0');
+    scaled = scaled * 10 + (c - '0');
   }
   return at_seconds(rate, scaled, scale);
 }
@@ -124,7 +111,7 @@ const FrameRate* frame_rate(std::string_view text) {
 std::int64_t frames_from_label(const FrameRate& rate, const Label& label) {
   std::int64_t minutes = label.hours * 60 + label.minutes;
   std::int64_t frames = (minutes * 60 + label.seconds) * rate.fps + label.frames;
-  if (rate.drop) frames -= dropped_per_minute(rate) * (minutes - minutes / 10);
+  frames -= dropped_per_minute(rate.fps, rate.drop) * (minutes - minutes / 10);
   return frames;
 }
 
@@ -132,16 +119,16 @@ std::int64_t second_start(const FrameRate& rate, std::int64_t second) {
   const std::int64_t minutes = second / 60;
   const bool skips = rate.drop && second % 60 == 0 && minutes % 10 != 0;
   return frames_from_label(
-      rate, {minutes / 60, minutes % 60, second % 60, skips ? dropped_per_minute(rate) : 0});
+      rate, {minutes / 60, minutes % 60, second % 60, skips ? dropped_per_minute(rate.fps, rate.drop) : 0});
 }
 
 Label label_from_frames(const FrameRate& rate, std::int64_t index) {
-  std::int64_t day = frames_per_day(rate);
+  std::int64_t day = frames_per_day(rate.fps, rate.drop);
   std::int64_t n = ((index % day) + day) % day;
   if (rate.drop) {
     // Put back the frame numbers that the labels skipped before this frame.
-    std::int64_t drop = dropped_per_minute(rate);
-    std::int64_t ten = frames_per_ten_minutes(rate);
+    std::int64_t drop = dropped_per_minute(rate.fps, rate.drop);
+    std::int64_t ten = frames_per_ten_minutes(rate.fps, rate.drop);
     std::int64_t tens = n / ten;
     std::int64_t rest = n % ten;
     n += 9 * drop * tens + (rest < drop ? 0 : drop * ((rest - drop) / (ten / 10)));
