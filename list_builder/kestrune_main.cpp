@@ -3,12 +3,15 @@
 // already there.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +49,9 @@ constexpr std::size_t kMostReaders = 16;
 // How far past the oldest clip not yet listed the readers may go, in clips a reader: far enough
 // that one slow clip does not hold the others up, near enough that few readings wait.
 constexpr std::size_t kReadAhead = 4;
+// Clips in a row that did not answer in time, after which the folder counts as one that
+// stopped answering (a share gone, a drive failing) rather than as one with a few bad clips.
+constexpr int kTimeOutsThatStop = 3;
 
 // Set once a drop-frame rate has been chosen; the list's FCM line follows it.
 bool dropFrame = false;
@@ -61,8 +67,24 @@ void discard_draft() {
   draft.reset();
 }
 
+// The run's last line where a read of a clip that it made, or its ExifTool made, is still held by
+// the system: the process that made it cannot die until the read returns.
+constexpr const char* kHeldLine =
+    "The drive or share has not answered a read of a clip, so a process of Kestrune's stays "
+    "until it answers or is disconnected.";
+
+// Says so where a child that was ended has not died, after the moments a child takes to die.
+void tell_if_held() {
+  for (int step = 0; step < 20; ++step) {
+    if (children_held() == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  console_notice(kHeldLine);
+}
+
 [[noreturn]] void end_program(int status) {
   discard_draft();
+  tell_if_held();
   if (status == 0) console_hold_if_noticed();
   std::exit(status);
 }
@@ -234,12 +256,36 @@ std::optional<std::string> take_clip(const WalkClip& clip, const ClipReading& re
   return std::nullopt;
 }
 
+// The clips the walk gave the readers whose events are not yet written, for the progress line.
+struct Reading {
+  std::deque<std::string> shown;  // as they are shown, in the walk's order
+  std::int64_t found = 0;         // the clips given so far
+  std::int64_t written = 0;
+  bool walked_all = false;
+};
+
+// The progress line while the oldest clip given is read, counted among the clips found so far.
+std::string progress_line(const Reading& reading) {
+  return "Reading clip " + std::to_string(reading.written + 1) + " of " +
+         std::to_string(reading.found) +
+         (reading.walked_all ? "" : " found so far") + ": " + reading.shown.front();
+}
+
+// The line that ends the run when the clip just taken is the last of a row that timed out.
+std::optional<std::string> time_out_stop(const fs::path& folder, const ClipReading& clip,
+                                         int& time_outs_in_a_row) {
+  time_outs_in_a_row = clip.timed_out ? time_outs_in_a_row + 1 : 0;
+  if (time_outs_in_a_row < kTimeOutsThatStop) return std::nullopt;
+  return stopped_answering_line(path_text(folder), kTimeOutsThatStop,
+                                limit_text(exiftool_time_limit()));
+}
+
 // Appends an event for every clip below the folder; keeps in `left_out` the files it read but
-// could make no clip of, in `listed` what the lines after the walk say of the listed ones.
-WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_out,
+// could make no clip of, in `listed` what the lines after the walk say of the listed ones. The
+// walk gives the readers its files as it finds them.
+WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut& left_out,
                        ListedClips& listed) {
-  WalkResult walk = walk_folder(folder);
-  run.files = index_files(walk.files);
+  FolderWalk walk(folder);
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
   auto tell = [progress](const std::string& notice) {
@@ -248,32 +294,43 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
     console_notice(notice);
   };
   WalkSummary summary;
-  for (const UnreadFolder& unread : walk.unread)
-    tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
-         unread.reason + ", so its clips are not in the list.");
-  summary.unread_folders = static_cast<std::int64_t>(walk.unread.size());
-  // The run's own files beside the list, when the list's folder is walked, are no clips. A
-  // clip's proxy and a P2 clip's sound files are counted without being read.
-  std::vector<FoundFile> files;
-  std::int64_t companions = 0;
-  for (FoundFile& file : walk.files) {
-    if (is_run_file_name(file.name)) continue;
-    if (auto kind = companion_kind(file.path)) {
-      add_no_clip(left_out, *kind);
-      ++companions;
-      continue;
+  Reading reading;
+  // The next file that may be a clip: the run's own files beside the list, when the list's
+  // folder is walked, are no clips, and a clip's proxy and a P2 clip's sound files are counted
+  // without being read.
+  auto next_file = [&]() -> std::optional<FoundFile> {
+    for (std::optional<FoundFile> file = walk.next(); file; file = walk.next()) {
+      if (is_run_file_name(file->name)) continue;
+      ++summary.files;
+      if (auto kind = companion_kind(file->path)) {
+        add_no_clip(left_out, *kind);
+        continue;
+      }
+      return file;
     }
-    files.push_back(std::move(file));
-  }
-  summary.files = static_cast<std::int64_t>(files.size()) + companions;
-  std::vector<WalkClip> clips = walk_clips(std::move(files));
-  // The clip after those whose events are written.
-  auto show_progress = [&](std::size_t i) {
-    if (progress && i < clips.size())
-      console_progress("Reading clip " + std::to_string(i + 1) + " of " +
-                       std::to_string(clips.size()) + ": " + path_text(clip_relative(clips[i])));
+    return std::nullopt;
   };
-  show_progress(0);
+  // The clips of one folder's files at a time (a spanned RED clip or a run of frames is one),
+  // handed on in the walk's order; `ahead` is the first file of the folder after them.
+  std::deque<WalkClip> folder_ahead;
+  std::optional<FoundFile> ahead = next_file();
+  auto next_clip = [&]() -> std::optional<WalkClip> {
+    if (folder_ahead.empty() && ahead) {
+      std::vector<FoundFile> files;
+      do {
+        files.push_back(std::move(*ahead));
+        ahead = next_file();
+      } while (ahead && ahead->beside == files.front().beside);
+      for (WalkClip& clip : folder_clips(std::move(files))) folder_ahead.push_back(std::move(clip));
+    }
+    if (folder_ahead.empty()) return std::nullopt;
+    WalkClip clip = std::move(folder_ahead.front());
+    folder_ahead.pop_front();
+    reading.walked_all = folder_ahead.empty() && !ahead;
+    ++reading.found;
+    reading.shown.push_back(path_text(clip_relative(clip)));
+    return clip;
+  };
   // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here
   // in the walk's order, so that the list and the words are those of one clip after another.
   const std::size_t readers = usable_processors(kMostReaders);
@@ -281,17 +338,28 @@ WalkSummary list_clips(const fs::path& folder, ClipSettings& run, LeftOut& left_
   // was read first.
   RecordDay day(*run.rate);
   std::optional<std::string> stop;
-  run_in_order<ClipReading>(
-      clips.size(), readers, readers * kReadAhead,
-      [&](std::size_t i) { return read_clip(clips[i], run); },
-      [&](std::size_t i, ClipReading& reading) {
-        stop = take_clip(clips[i], reading, run, day, summary, left_out, listed, tell);
-        show_progress(i + 1);
+  int time_outs_in_a_row = 0;
+  run_in_order<WalkClip, ClipReading>(
+      next_clip, readers, readers * kReadAhead,
+      [&](const WalkClip& clip) { return read_clip(clip, run); },
+      [&](const WalkClip& clip, ClipReading& read) {
+        stop = take_clip(clip, read, run, day, summary, left_out, listed, tell);
+        if (!stop) stop = time_out_stop(folder, read, time_outs_in_a_row);
+        reading.shown.pop_front();
+        ++reading.written;
         return !stop;
+      },
+      [&] {
+        if (progress) console_progress(progress_line(reading));
       },
       end_children);
   if (progress) console_progress("");
   if (stop) fail(*stop);
+  for (const UnreadFolder& unread : walk.unread())
+    tell("Kestrune cannot read the folder " + in_quotes(path_text(unread.path)) + ": " +
+         unread.reason + ", so its clips are not in the list.");
+  summary.unread_folders = static_cast<std::int64_t>(walk.unread().size());
+  tell(passed_over_line(walk.passed_over()));
   return summary;
 }
 
@@ -385,7 +453,7 @@ bool dialogue_pass(bool first_pass) {
   LeftOut left_out;
   ListedClips listed;
   listed.reels.top = path_text(folder);
-  ClipSettings run{rate, handles, handles_answer};
+  const ClipSettings run{rate, handles, handles_answer};
   WalkSummary summary = list_clips(folder, run, left_out, listed);
   tell_after_walk(folder, run, summary, left_out, listed);
   title_edl(list);
@@ -400,6 +468,7 @@ void kestrune() {
 
 int main() {
   console_title("Kestrune");
+  say_when_held(kHeldLine);
   kestrune();
   return 0;
 }

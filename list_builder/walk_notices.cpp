@@ -1,6 +1,7 @@
 #include "walk_notices.h"
 
 #include "clip_notices.h"
+#include "path_text.h"
 
 namespace {
 
@@ -34,6 +35,17 @@ void add_numbered_runs(std::vector<std::string>& lines, const WalkSummary& summa
                   names + ".");
 }
 
+// "("a", "b" and 3 more)": the names the walk kept of `count`.
+std::string named(const std::vector<std::filesystem::path>& names, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool last = i + 1 == names.size() && count == names.size();
+    text += (i == 0 ? "" : last ? " and " : ", ") + in_quotes(path_text(names[i]));
+  }
+  if (count > names.size()) text += " and " + std::to_string(count - names.size()) + " more";
+  return "(" + text + ")";
+}
+
 // The line that says how the clips were placed, where a clip did not start at its hour.
 std::string placing_line(const WalkSummary& summary) {
   std::string how;
@@ -60,8 +72,12 @@ void count_place(const std::optional<EventTimes>& placed, Timecode home, std::in
                  const std::string& shown, WalkSummary& summary) {
   const std::string clip = "clip " + std::to_string(summary.clips);
   if (!placed) {
-    summary.no_room.push_back(shown + " (" + clip + ", " +
-                              timecode_text({home.rate, event_length + 1}) + " long)");
+    // Named up to a few, so that a folder of more clips than a day holds costs no memory for
+    // each.
+    if (summary.no_room.size() < WalkSummary::kNoRoomNamed)
+      summary.no_room.push_back(shown + " (" + clip + ", " +
+                                timecode_text({home.rate, event_length + 1}) + " long)");
+    ++summary.no_room_count;
     return;
   }
   ++summary.events;
@@ -95,10 +111,13 @@ std::vector<std::string> after_walk_lines(const WalkSummary& summary) {
   if (!summary.no_room.empty()) {
     std::string names;
     for (const std::string& clip : summary.no_room) names += (names.empty() ? "" : ", ") + clip;
+    const std::int64_t unnamed =
+        summary.no_room_count - static_cast<std::int64_t>(summary.no_room.size());
+    if (unnamed > 0) names += " and " + std::to_string(unnamed) + " more";
     lines.push_back(
         "The list's record side is full: its one day, from 01:00:00:00 to 24:00:00:00, has no "
         "room for " +
-        names + ", so " + (summary.no_room.size() == 1 ? "it has" : "they have") +
+        names + ", so " + (summary.no_room_count == 1 ? "it has" : "they have") +
         " no event. List the folder in parts of less than 23 hours of clips each.");
   }
   std::string unread;
@@ -136,6 +155,29 @@ std::string no_clip_read_line(const std::string& folder, const WalkSummary& summ
          " in " + in_quotes(folder) +
          " as a clip, so it made no list and an earlier list is as it was. " +
          (damaged.empty() ? "Check the files named above, then run Kestrune again." : damaged);
+}
+
+std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit) {
+  return "The folder " + in_quotes(folder) + " stopped answering: " + std::to_string(clips) +
+         " clips in a row did not answer within " + limit +
+         ", so Kestrune stopped reading it and made no list, and an earlier list is as it was. "
+         "Check that the drive or the share is connected and answers, then run Kestrune again.";
+}
+
+std::string passed_over_line(const PassedOver& passed) {
+  std::string line;
+  if (passed.link_count > 0)
+    line = (passed.link_count == 1 ? std::string("1 link to a folder")
+                                   : std::to_string(passed.link_count) + " links to folders") +
+           ", which Kestrune does not follow " + named(passed.links, passed.link_count);
+  if (passed.other_count > 0)
+    line += (line.empty() ? "" : ", and ") +
+            (passed.other_count == 1
+                 ? std::string("1 entry that is no file")
+                 : std::to_string(passed.other_count) + " entries that are no files") +
+            ", such as a FIFO or a device " + named(passed.others, passed.other_count);
+  if (line.empty()) return "";
+  return "Not in the list: " + line + ".";
 }
 
 std::string empty_folder_line(const std::string& folder, const WalkSummary& summary) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clip_timing.h"
+#include "walk.h"
 
 // The words the run says after the walk: what the list lacks and how its clips were placed.
 
@@ -22,13 +23,15 @@ struct WalkSummary {
   // How the record day placed the clips: the events, whether a clip past the 23rd shares an
   // hour with the clips before it, the first 23 clips that start after their hours' start
   // because a longer clip fills it, the first of them as said ("clip 2 ("B.mov")") and where it
-  // starts, and the clips the day has no room for, as said.
+  // starts, and the clips the day has no room for: the first few as said, and how many.
   std::int64_t events = 0;
   bool shared_hours = false;
   std::int64_t pushed = 0;
   std::string first_pushed;
   std::string first_pushed_at;
+  static constexpr std::size_t kNoRoomNamed = 8;
   std::vector<std::string> no_room;
+  std::int64_t no_room_count = 0;
   // The clips left out as too short for the handles, and the longest of them by name and frames.
   std::int64_t too_short = 0;
   std::string longest_short;
@@ -76,3 +79,11 @@ std::string handles_too_long_line(const std::string& folder, const WalkSummary& 
 
 // The lines after the walk, in order.
 std::vector<std::string> after_walk_lines(const WalkSummary& summary);
+
+// The line that ends a run whose folder stopped answering: `clips` clips in a row did not
+// answer within `limit` ("5 minutes").
+std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit);
+
+// The line after the walk that names the links to folders it did not follow and the entries
+// that are no files (a FIFO, a device); empty when there were none.
+std::string passed_over_line(const PassedOver& passed);

@@ -55,6 +55,37 @@ TEST(NoClipRead, BlamesExifToolRatherThanTheFilesWhenItLooksDamaged) {
             start + "Check the files named above, then run Kestrune again.");
 }
 
+TEST(PassedOver, NamesLinksAndWhatIsNoFileInOneLine) {
+  PassedOver none;
+  PassedOver links;
+  links.links = {"DAY2", "B/old"};
+  links.link_count = 2;
+  PassedOver many = links;
+  many.link_count = 5;
+  many.others = {"pipe"};
+  many.other_count = 1;
+  PassedOver one_other;
+  one_other.others = {"a", "b"};
+  one_other.other_count = 2;
+  struct Case {
+    PassedOver passed;
+    std::string line;
+  } cases[] = {
+      {none, ""},
+      {links,
+       "Not in the list: 2 links to folders, which Kestrune does not follow (\"DAY2\" and "
+       "\"B/old\")."},
+      {many,
+       "Not in the list: 5 links to folders, which Kestrune does not follow (\"DAY2\", "
+       "\"B/old\" and 3 more), and 1 entry that is no file, such as a FIFO or a device "
+       "(\"pipe\")."},
+      {one_other,
+       "Not in the list: 2 entries that are no files, such as a FIFO or a device (\"a\" and "
+       "\"b\")."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(passed_over_line(c.passed), c.line);
+}
+
 // The placing lines, for clips counted as the walk takes them: the number, the length in
 // seconds, where the day put each (its hour and minute, or nothing), at 25 fps.
 TEST(PlacingLines, SayHowTheClipsWerePlacedAndWhichFoundNoRoom) {
@@ -95,6 +126,25 @@ TEST(PlacingLines, SayHowTheClipsWerePlacedAndWhichFoundNoRoom) {
        {"The list's record side is full: its one day, from 01:00:00:00 to 24:00:00:00, has no "
         "room for \"2.mov\" (clip 2, 01:00:00:00 long), \"3.mov\" (clip 3, 02:00:00:00 long), "
         "so they have no event. List the folder in parts of less than 23 hours of clips each."}},
+      // Named up to eight, then counted.
+      {"no room for ten",
+       {{82000, {{1, 0}}},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt},
+        {60, std::nullopt}},
+       {"The list's record side is full: its one day, from 01:00:00:00 to 24:00:00:00, has no "
+        "room for \"2.mov\" (clip 2, 00:01:00:00 long), \"3.mov\" (clip 3, 00:01:00:00 long), "
+        "\"4.mov\" (clip 4, 00:01:00:00 long), \"5.mov\" (clip 5, 00:01:00:00 long), \"6.mov\" "
+        "(clip 6, 00:01:00:00 long), \"7.mov\" (clip 7, 00:01:00:00 long), \"8.mov\" (clip 8, "
+        "00:01:00:00 long), \"9.mov\" (clip 9, 00:01:00:00 long) and 2 more, so they have no "
+        "event. List the folder in parts of less than 23 hours of clips each."}},
   };
   for (const Case& c : cases) EXPECT_EQ(lines_of(c.clips), c.lines) << c.what;
 }

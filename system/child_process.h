@@ -41,6 +41,8 @@ class ChildProcess {
   void close_input();
   // Closes the child's input and output and waits for it to end, until the time limit; a
   // child that has not ended by then is ended with what it started, and counts as timed out.
+  // One that still has not ended a few seconds after that, as one in a read that never
+  // returns, is left behind (stop_signals.h) and counts as timed out.
   void finish();
 
  private:

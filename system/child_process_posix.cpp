@@ -19,6 +19,10 @@
 
 namespace {
 
+// How long a child that was ended is waited for before it is left behind: a process that can
+// die is gone within moments.
+constexpr auto kEndedChildWait = std::chrono::seconds(5);
+
 std::string system_error(const char* call, int error) {
   return std::string(call) + ": " + std::strerror(error);
 }
@@ -171,7 +175,9 @@ bool ChildProcess::fill() {
     const int wait = poll_time(deadline_);
     int polled = poll(&ready, 1, wait < 0 ? 100 : std::min(wait, 100));
     if (polled < 0 && errno == EINTR) continue;
-    if (polled == 0 && ended_long_ago()) return false;
+    // A child ended with the run may not die (in a read that never returns): it is not
+    // waited for.
+    if (polled == 0 && (ended_long_ago() || run_is_ending())) return false;
     if (polled == 0) continue;
     ssize_t n = ::read(output_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
@@ -210,13 +216,27 @@ void ChildProcess::finish() {
     int waited = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
     if (waited < 0 && errno == EINTR) continue;
     if (waited < 0 || info.si_pid != 0) break;
-    if (past_deadline()) {
+    if (past_deadline() || run_is_ending()) {
       timed_out_ = true;
       break;
     }
     usleep(5000);
   }
   end();
+  // A child in a read that never returns (a share that stopped answering) cannot die, however
+  // it is ended: it is given a few seconds, then left behind to die once its read returns.
+  const auto given_up = std::chrono::steady_clock::now() + kEndedChildWait;
+  while (!has_ended()) {
+    if (std::chrono::steady_clock::now() >= given_up || run_is_ending()) {
+      // It was sent its end, which takes it once its read returns; it is reaped after that
+      // (children_held), and its number stays its own until then.
+      timed_out_ = true;
+      forget_group(std::exchange(stop_slot_, -1));
+      leave_behind(std::exchange(pid_, -1));
+      return;
+    }
+    usleep(5000);
+  }
   // Forgotten before it is reaped, after which its number may be another's.
   forget_group(std::exchange(stop_slot_, -1));
   pid_t pid = std::exchange(pid_, -1);

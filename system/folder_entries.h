@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-// What one folder holds, by name. Links to folders are left out, since the walk does not follow
-// them: on POSIX symbolic links to folders; on Windows folders that are junctions or symbolic
-// links.
+// What one folder holds, by name. Links to folders are kept apart, since the walk does not
+// follow them: on POSIX symbolic links to folders; on Windows folders that are junctions or
+// symbolic links.
 struct FolderEntries {
   std::vector<std::filesystem::path> files;
   std::vector<std::filesystem::path> folders;
+  std::vector<std::filesystem::path> links;   // links to folders
+  std::vector<std::filesystem::path> others;  // neither file nor folder: a FIFO, a device
   std::string error;  // the system's reason when the folder could not be listed to its end
 };
 

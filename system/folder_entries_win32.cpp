@@ -40,6 +40,8 @@ FolderEntries folder_entries(const fs::path& folder) {
     else if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
              !reparse_tag_is_link(found.dwReserved0))
       entries.folders.emplace_back(name);
+    else
+      entries.links.emplace_back(name);
   } while (FindNextFileW(search, &found));
   const DWORD error = GetLastError();
   FindClose(search);

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <optional>
 #include <string>
 
 namespace {
@@ -13,8 +15,20 @@ struct Shape {
   std::size_t count, threads, ahead;
 };
 
-// Every item is worked once and taken once, in the list's order, and no work begins more than
-// `ahead` items past the oldest result not yet taken, whatever the threads and the items.
+// A list of the numbers below `count`, given one at a time; `given` counts those it gave.
+std::function<std::optional<std::size_t>()> numbers_below(std::size_t count,
+                                                          std::atomic<std::size_t>& given) {
+  return [count, &given]() -> std::optional<std::size_t> {
+    if (given >= count) return std::nullopt;
+    return given++;
+  };
+}
+
+void nothing() {}
+
+// Every item is worked once and taken once, in the list's order, and no item is taken from the
+// list, nor its work begun, more than `ahead` items past the oldest result not yet taken, whatever
+// the threads and the items.
 TEST(RunInOrder, TakesEveryResultInOrderAndWorksNoFurtherAheadThanAllowed) {
   const Shape shapes[] = {
       {0, 4, 4},    // nothing to do
@@ -32,22 +46,28 @@ TEST(RunInOrder, TakesEveryResultInOrderAndWorksNoFurtherAheadThanAllowed) {
     std::atomic<std::size_t> taken = 0;
     std::atomic<bool> too_far = false;
     std::vector<std::size_t> order;
-    bool finished = run_in_order<std::string>(
-        s.count, s.threads, s.ahead,
-        [&](std::size_t i) {
+    std::atomic<std::size_t> given = 0;
+    auto list = numbers_below(s.count, given);
+    bool finished = run_in_order<std::size_t, std::string>(
+        [&]() -> std::optional<std::size_t> {
+          if (given >= taken + s.ahead) too_far = true;
+          return list();
+        },
+        s.threads, s.ahead,
+        [&](const std::size_t& i) {
           if (i >= taken + s.ahead) too_far = true;
           ++worked[i];
           // Later items are quicker, so that they end before earlier ones.
           std::this_thread::sleep_for(std::chrono::microseconds(50 * (s.count - i)));
           return "result " + std::to_string(i);
         },
-        [&](std::size_t i, std::string& result) {
+        [&](const std::size_t& i, std::string& result) {
           EXPECT_EQ(result, "result " + std::to_string(i));
           order.push_back(i);
           ++taken;
           return true;
         },
-        [] { ADD_FAILURE() << "stopped though every take went on"; });
+        nothing, [] { ADD_FAILURE() << "stopped though every take went on"; });
     EXPECT_TRUE(finished);
     ASSERT_EQ(order.size(), s.count);
     for (std::size_t i = 0; i < s.count; ++i) {
@@ -64,19 +84,20 @@ TEST(RunInOrder, ALaterResultDoneFirstWaitsForTheEarlierOne) {
   std::promise<void> second_done;
   std::shared_future<void> second = second_done.get_future().share();
   std::vector<std::size_t> order;
-  bool finished = run_in_order<int>(
-      3, 2, 2,
-      [&](std::size_t i) {
+  std::atomic<std::size_t> given = 0;
+  bool finished = run_in_order<std::size_t, int>(
+      numbers_below(3, given), 2, 2,
+      [&](const std::size_t& i) {
         if (i == 0) second.wait();
         if (i == 1) second_done.set_value();
         return static_cast<int>(i);
       },
-      [&](std::size_t i, int& result) {
+      [&](const std::size_t& i, int& result) {
         EXPECT_EQ(result, static_cast<int>(i));
         order.push_back(i);
         return true;
       },
-      [] {});
+      nothing, nothing);
   EXPECT_TRUE(finished);
   EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2}));
 }
@@ -97,9 +118,10 @@ TEST(RunInOrder, ATakeThatGivesFalseStopsTheWorkUnderWay) {
     std::atomic<std::size_t> furthest = 0;
     std::atomic<bool> released_by_stop = true;
     std::vector<std::size_t> order;
-    bool finished = run_in_order<std::size_t>(
-        c.count, c.threads, c.ahead,
-        [&](std::size_t i) {
+    std::atomic<std::size_t> given = 0;
+    bool finished = run_in_order<std::size_t, std::size_t>(
+        numbers_below(c.count, given), c.threads, c.ahead,
+        [&](const std::size_t& i) {
           ++running;
           for (std::size_t seen = furthest; seen < i && !furthest.compare_exchange_weak(seen, i);) {
           }
@@ -110,10 +132,11 @@ TEST(RunInOrder, ATakeThatGivesFalseStopsTheWorkUnderWay) {
           --running;
           return i;
         },
-        [&](std::size_t i, std::size_t&) {
+        [&](const std::size_t& i, std::size_t&) {
           order.push_back(i);
           return i != c.stop_at;
         },
+        nothing,
         [&] {
           ++stops;
           stop_called.set_value();

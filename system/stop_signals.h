@@ -23,6 +23,18 @@ void forget_group(int slot);
 // Ends every child's group that is held now, and every one given from now on: the run stops.
 void end_children();
 
+// True once the run stops (end_children): a wait for a child, which may never end, ends too.
+bool run_is_ending();
+
+// A child that was ended but did not die, as one held in a read that never returns (a share
+// that stopped answering), and is left behind. It dies once the read returns.
+void leave_behind(StopGroup group);
+// How many children left behind have not died yet.
+int children_held();
+// The line that a stop prints as the run's last where a child it ended does not die; at an
+// orderly end the program says it itself (children_held). Set once, before any child starts.
+void say_when_held(const char* line);
+
 // A file to remove if the run is stopped, until it is forgotten: a slot number, or -1 when
 // every slot is taken (the next run then removes the file). A file is forgotten before it is
 // renamed or closed.

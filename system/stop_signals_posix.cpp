@@ -1,4 +1,6 @@
 #include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,16 +20,47 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::atomic<pid_t> child_groups[40];
 std::atomic<bool> ending{false};
 std::atomic<char*> files[4];
+// Children left behind, and the line a stop prints when one of its children does not die.
+std::atomic<pid_t> held[40];
+const char* held_line = nullptr;
 
 void end_groups() {
   for (std::atomic<pid_t>& slot : child_groups)
     if (pid_t group = slot.load(); group > 0) kill(-group, SIGKILL);
 }
 
+// Whether the child has died, without reaping it; only calls the stop handler may make.
+bool has_died(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+         info.si_pid != 0;
+}
+
+// Whether a child ended by the stop, or left behind before, is still alive after the moments a
+// child takes to die.
+bool child_held_at_stop() {
+  for (int step = 0; step < 20; ++step) {
+    bool alive = false;
+    for (std::atomic<pid_t>& slot : child_groups)
+      if (pid_t pid = slot.load(); pid > 0 && !has_died(pid)) alive = true;
+    for (std::atomic<pid_t>& slot : held)
+      if (pid_t pid = slot.load(); pid > 0 && !has_died(pid)) alive = true;
+    if (!alive) return false;
+    const timespec pause{0, 10'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  return true;
+}
+
 void on_stop(int signal) {
   end_groups();
   for (std::atomic<char*>& file : files)
     if (char* path = file.load()) unlink(path);
+  if (held_line != nullptr && child_held_at_stop()) {
+    (void)!write(STDOUT_FILENO, "\n", 1);
+    (void)!write(STDOUT_FILENO, held_line, strlen(held_line));
+    (void)!write(STDOUT_FILENO, "\n", 1);
+  }
   // Stopped by the signal itself, as the shell and the tests expect to see it.
   ::signal(signal, SIG_DFL);
   raise(signal);
@@ -74,6 +107,36 @@ void end_children() {
   install_once();
   ending = true;
   end_groups();
+}
+
+bool run_is_ending() {
+  return ending;
+}
+
+void leave_behind(StopGroup group) {
+  for (std::atomic<pid_t>& slot : held) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, group)) return;
+  }
+}
+
+int children_held() {
+  int count = 0;
+  for (std::atomic<pid_t>& slot : held) {
+    const pid_t pid = slot.load();
+    if (pid <= 0) continue;
+    // Reaped once it has died, after which its number may be another's.
+    if (waitpid(pid, nullptr, WNOHANG) != 0)
+      slot = 0;
+    else
+      ++count;
+  }
+  return count;
+}
+
+void say_when_held(const char* line) {
+  install_once();
+  held_line = strdup(line);
 }
 
 int remove_with_run(StopFile path) {

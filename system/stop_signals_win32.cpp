@@ -1,6 +1,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <atomic>
 #include <iterator>
 #include <mutex>
 
@@ -15,7 +16,8 @@ namespace {
 // A slot for each child that may run at once (the readers' and the check's), with room to spare.
 CRITICAL_SECTION lock;
 HANDLE jobs[40];
-bool ending = false;
+// Also read without the lock, which the handler may hold for good.
+std::atomic<bool> ending = false;
 HANDLE files[4];
 
 // Called with the lock held.
@@ -77,6 +79,20 @@ void end_children() {
   end_jobs();
   LeaveCriticalSection(&lock);
 }
+
+bool run_is_ending() {
+  return ending;
+}
+
+// A child of a job is ended with its job, which Windows does even in a read: none is left
+// behind.
+void leave_behind(StopGroup) {}
+
+int children_held() {
+  return 0;
+}
+
+void say_when_held(const char*) {}
 
 int remove_with_run(StopFile file) {
   install_once();

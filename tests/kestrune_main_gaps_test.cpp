@@ -1,6 +1,9 @@
 // kestrune_main given folders and files it may not read and an ExifTool that hangs or goes
 // away: no clip goes missing without a word.
 
+#include <sys/stat.h>
+
+#include "camera_clips.h"
 #include "desktop_scene.h"
 
 namespace fs = std::filesystem;
@@ -23,11 +26,12 @@ TEST_F(NoSilentGaps, FoldersAndFilesItMayNotReadAreNamedAndCounted) {
   fs::permissions(clips_ / "locked", fs::perms::owner_all);
   EXPECT_EQ(result.status, 0) << result.output;
   std::size_t at = 0;
+  // The folders the walk could not read are named once it is done.
   for (const std::string& line :
-       {"Kestrune cannot read the folder \"" + (clips_ / "locked").string() +
-            "\": Permission denied, so its clips are not in the list.",
-        std::string("Left out \"secret.mov\": ExifTool could not open or read it (Error opening "
+       {std::string("Left out \"secret.mov\": ExifTool could not open or read it (Error opening "
                     "file)."),
+        "Kestrune cannot read the folder \"" + (clips_ / "locked").string() +
+            "\": Permission denied, so its clips are not in the list.",
         std::string("Left out for errors: 1 file and 1 folder that Kestrune could not read, "
                     "named above. The list lacks their clips."),
         std::string("Name your sequence")}) {
@@ -39,6 +43,44 @@ TEST_F(NoSilentGaps, FoldersAndFilesItMayNotReadAreNamedAndCounted) {
   std::string list = read_file(list_);
   EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
   EXPECT_NE(list.find("000002  C.mov V"), std::string::npos) << list;
+}
+
+TEST_F(NoSilentGaps, LinksToFoldersAndWhatIsNoFileAreNamedAfterTheWalk) {
+  // A card whose second day's folder is a link to where the offload put it.
+  clip("DAY1/A.mov");
+  clip("elsewhere/B.mov");
+  fs::create_directory_symlink(clips_ / "elsewhere", clips_ / "DAY1" / "DAY2");
+  ASSERT_EQ(mkfifo((clips_ / "DAY1" / "pipe.mov").c_str(), 0600), 0);
+  ProgramRun result = run(options(clips_.string() + "\nc\n0\nx\n"));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Not in the list: 1 link to a folder, which Kestrune does not "
+                               "follow (\"DAY1/DAY2\"), and 1 entry that is no file, such as a "
+                               "FIFO or a device (\"DAY1/pipe.mov\").\nName your sequence"),
+            std::string::npos)
+      << result.output;
+  const std::string list = read_file(list_);
+  EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
+  EXPECT_NE(list.find("000002  B.mov V"), std::string::npos) << list;
+}
+
+TEST_F(NoSilentGaps, AClipWhoseOwnReadDoesNotAnswerInTimeGetsExifToolsValues) {
+  // Its timecode track is read from the file after ExifTool; that read is held past the limit.
+  // (tests/kestrune_main_share_test.cpp holds it in a read that never returns.)
+  clip("A.mov");
+  fs::copy_file(fixture_folder("tc_25.mov") / "tc_25.mov", clips_ / "track.mov");
+  ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n");
+  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "2000";
+  o.environment["KESTRUNE_TEST_ONLY_FILE_READ_PAUSE_MS"] = "60000";
+  ProgramRun result = run(o);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("\"track.mov\" has a QuickTime timecode track Kestrune cannot "
+                               "read (it did not answer within 2 seconds)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with("Your EDL is on your desktop!\n")) << result.output;
+  const std::string list = read_file(list_);
+  EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
+  EXPECT_NE(list.find("000002  track.mov V     C        00:00:00:00"), std::string::npos) << list;
 }
 
 TEST_F(NoSilentGaps, AnExifToolThatHangsOrFloodsIsEndedAndTheRunGoesOn) {

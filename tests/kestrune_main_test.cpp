@@ -173,6 +173,29 @@ TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
   EXPECT_NE(read_file(list_).find("000003  C.mov V"), std::string::npos);
 }
 
+TEST_F(KestruneMain, CountsTheFilesFoundSoFarWhileTheWalkGoesOn) {
+  // On one processor the walk runs 4 files ahead of the clip being read: it has found 4 of 6
+  // when the first is read, and knows that there are no more once the fourth is.
+  for (const char* name : {"A.mov", "B.mov", "C.mov", "D.mov", "E.mov", "F.mov"})
+    clip(name, "01:00:00:00", 2000);
+  ProgramOptions options;
+  options.input = clips_.string() + "\nb\n0\nx\n";
+  options.environment["USERPROFILE"] = (root_ / "profile").string();
+  options.columns = 120;
+  ProgramRun result = run_in_terminal({"/usr/bin/taskset", "-c", "0", KESTRUNE_MAIN}, options);
+  EXPECT_EQ(result.status, 0) << result.output;
+  std::size_t at = 0;
+  for (std::string expected :
+       {"Reading clip 1 of 4 found so far: A.mov", "Reading clip 2 of 5 found so far: B.mov",
+        "Reading clip 3 of 6 found so far: C.mov", "Reading clip 4 of 6: D.mov",
+        "Reading clip 6 of 6: F.mov"}) {
+    std::size_t found = result.output.find(expected, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << expected << "\n"
+                                        << result.output;
+    at = found + expected.size();
+  }
+}
+
 TEST_F(KestruneMain, CutsTheProgressLineToTheTerminalsWidth) {
   // 27 columns hold "Reading clip 1 of 2: " and six more: six letters, or three wide
   // characters.

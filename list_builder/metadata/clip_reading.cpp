@@ -5,11 +5,12 @@
 #include "clip_notices.h"
 #include "clip_tags.h"
 #include "exiftool_reader.h"
-#include "file_values.h"
+#include "file_values_apart.h"
 #include "path_text.h"
 #include "red_clip.h"
 #include "red_notices.h"
 #include "sequence_notices.h"
+#include "sony_sidecar.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,7 @@ ClipReading read_failure(const ReadFailure& failure, const std::string& shown) {
   ClipReading reading =
       with_line(ClipReading::Outcome::unread, read_failure_notice(failure, shown));
   if (failure.kind == Kind::stopped) reading.exiftool_said = failure.said;
+  reading.timed_out = failure.kind == Kind::timed_out;
   return reading;
 }
 
@@ -59,10 +61,11 @@ ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings) {
                          ": its name holds a character that ExifTool cannot be given. Rename the "
                          "file and run Kestrune again to list it.");
   auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given,
-                         sony_sidecar(file, settings.files));
+                         sony_sidecar(file));
   if (!reply) return read_failure(reply.error(), shown);
   ClipTags tags = clip_tags(*reply);
-  add_file_values(tags, file.path, *settings.rate);
+  const bool answered =
+      add_file_values_within(tags, file.path, *settings.rate, exiftool_time_limit());
   std::vector<fs::path> more;
   for (const FoundFile& later : clip.more) more.push_back(later.path);
   add_red_values(tags, file.path, more);
@@ -72,6 +75,7 @@ ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings) {
     tags.frame_run->frames = clip.run->last - clip.run->first + 1;
   }
   ClipReading reading;
+  reading.timed_out = !answered;
   // Numbered when it is appended, once every clip before it has been read.
   reading.timing = clip_times(tags, *settings.rate, settings.handles);
   if (!reading.timing.times) {

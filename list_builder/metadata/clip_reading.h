@@ -6,7 +6,6 @@
 
 #include "clip_timing.h"
 #include "file_kind.h"
-#include "sony_sidecar.h"
 #include "timecode.h"
 #include "walk_clip.h"
 
@@ -19,7 +18,6 @@ struct ClipSettings {
   const FrameRate* rate;
   Timecode handles;
   std::string handles_answer;  // as typed, for the words about a clip too short for them
-  FileIndex files = {};        // the walk's files, among which a clip's Sony XML is looked for
 };
 
 // What reading one clip gives the dialogue to print and append.
@@ -36,6 +34,9 @@ struct ClipReading {
   FileKind kind = {};
   // What ExifTool said where it stopped while reading the clip, for the lines after the walk.
   std::optional<std::string> exiftool_said = std::nullopt;
+  // The clip's ExifTool or its file did not answer in time, as on a share that stopped
+  // answering.
+  bool timed_out = false;
 };
 
 // Reads the clip that the walk found as `clip`.

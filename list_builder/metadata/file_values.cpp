@@ -36,27 +36,50 @@ std::expected<SoundLength, std::string> sound_length(
   return SoundLength{samples->frames, samples->sample_rate};
 }
 
+// What the file itself is read for: a movie's frames or a transport stream's, the timecode
+// track's start, a sound roll's samples.
+struct FileReads {
+  bool movie_frames, stream_frames, track_start, sound;
+  bool any() const { return movie_frames || stream_frames || track_start || sound; }
+};
+
+FileReads file_reads(const ClipTags& tags, const std::filesystem::path& file,
+                     const FrameRate& rate) {
+  const bool movie_frames = tags.quicktime_video;
+  return {movie_frames, !movie_frames && tags.transport_stream, wants_track_start(tags, rate),
+          tags.wave_sound || wave_extension(file)};
+}
+
+// Gives each value that the file is read for `why` it could not be.
+void unread(ClipTags& tags, const FileReads& reads, const std::string& why) {
+  if (reads.movie_frames || reads.stream_frames) tags.picture_frames = std::unexpected(why);
+  if (reads.track_start) tags.track_start = std::unexpected(why);
+  if (reads.sound) tags.sound_length = std::unexpected(why);
+}
+
 }  // namespace
 
 void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate) {
-  const bool movie_frames = tags.quicktime_video;
-  const bool stream_frames = !movie_frames && tags.transport_stream;
-  const bool start = wants_track_start(tags, rate);
-  const bool sound = tags.wave_sound || wave_extension(file);
-  if (!movie_frames && !stream_frames && !start && !sound) return;
+  const FileReads reads = file_reads(tags, file, rate);
+  if (!reads.any()) return;
   // The file is opened once, whatever is read of it.
   auto opened = with_clip_bytes(file, [&](const ClipBytes& clip) {
-    if (movie_frames || start) {
-      QuickTimeValues values = read_quicktime_values(clip, movie_frames, start);
+    if (reads.movie_frames || reads.track_start) {
+      QuickTimeValues values = read_quicktime_values(clip, reads.movie_frames, reads.track_start);
       if (values.picture_frames) tags.picture_frames = std::move(*values.picture_frames);
       if (values.track_start) tags.track_start = track_timecode(*values.track_start);
     }
-    if (stream_frames) tags.picture_frames = transport_stream_frames(clip);
-    if (sound) tags.sound_length = sound_length(wave_samples(clip), tags);
+    if (reads.stream_frames) tags.picture_frames = transport_stream_frames(clip);
+    if (reads.sound) tags.sound_length = sound_length(wave_samples(clip), tags);
   });
-  if (opened) return;
-  const std::unexpected<std::string> why(opened.error());
-  if (movie_frames || stream_frames) tags.picture_frames = why;
-  if (start) tags.track_start = why;
-  if (sound) tags.sound_length = why;
+  if (!opened) unread(tags, reads, opened.error());
+}
+
+bool reads_file(const ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate) {
+  return file_reads(tags, file, rate).any();
+}
+
+void file_values_unread(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate,
+                        const std::string& reason) {
+  unread(tags, file_reads(tags, file, rate), reason);
 }

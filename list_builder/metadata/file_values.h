@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "clip_timing.h"
 #include "timecode.h"
@@ -12,3 +13,11 @@
 // ExifTool's type or by its extension is counted; why one could not be is kept with the tags.
 // The file is opened once for all of them.
 void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate);
+
+// Whether add_file_values reads the file at all for a clip with these tags.
+bool reads_file(const ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate);
+
+// Gives each value that add_file_values would read from the file `reason` for why it could not
+// be, as where the file did not answer in time: the clip is then timed by ExifTool's values.
+void file_values_unread(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate,
+                        const std::string& reason);

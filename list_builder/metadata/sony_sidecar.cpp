@@ -2,21 +2,20 @@
 
 #include "ascii_case.h"
 #include "clip_tags.h"
+#include "long_path.h"
 
 namespace fs = std::filesystem;
 
-FileIndex index_files(const std::vector<FoundFile>& files) {
-  FileIndex index;
-  for (const FoundFile& file : files) index.emplace(ascii_lower(file.relative.native()), file.path);
-  return index;
-}
-
-std::optional<SideFile> sony_sidecar(const FoundFile& clip, const FileIndex& files) {
-  fs::path name = clip.relative.parent_path() / clip.name.stem();
-  name += "M01.XML";
-  auto found = files.find(ascii_lower(name.native()));
-  if (found == files.end()) return std::nullopt;
-  auto given = exiftool_file_path(found->second);
-  if (!given) return std::nullopt;
-  return SideFile{*given, sidecar_request()};
+std::optional<SideFile> sony_sidecar(const FoundFile& clip) {
+  if (!clip.beside) return std::nullopt;
+  fs::path wanted = clip.name.stem();
+  wanted += "M01.XML";
+  const auto lower = ascii_lower(wanted.native());
+  for (const fs::path& name : *clip.beside) {
+    if (ascii_lower(name.native()) != lower) continue;
+    auto given = exiftool_file_path(long_path_join(clip.path.parent_path(), name));
+    if (!given) return std::nullopt;
+    return SideFile{*given, sidecar_request()};
+  }
+  return std::nullopt;
 }

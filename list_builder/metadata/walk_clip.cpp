@@ -1,7 +1,6 @@
 #include "walk_clip.h"
 
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -97,21 +96,6 @@ std::vector<WalkClip> folder_clips(std::vector<FoundFile> files) {
       }
     }
     clips.push_back(std::move(clip));
-  }
-  return clips;
-}
-
-std::vector<WalkClip> walk_clips(std::vector<FoundFile> files) {
-  std::vector<WalkClip> clips;
-  for (auto begin = files.begin(); begin != files.end();) {
-    const std::filesystem::path folder = begin->path.parent_path();
-    auto end = std::find_if(begin, files.end(), [&](const FoundFile& file) {
-      return file.path.parent_path() != folder;
-    });
-    for (WalkClip& clip :
-         folder_clips({std::make_move_iterator(begin), std::make_move_iterator(end)}))
-      clips.push_back(std::move(clip));
-    begin = end;
   }
   return clips;
 }

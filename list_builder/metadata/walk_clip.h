@@ -32,7 +32,3 @@ std::filesystem::path clip_relative(const WalkClip& clip);
 // The clips of one folder's files, given in the listing's order: each clip at the place of its
 // first file.
 std::vector<WalkClip> folder_clips(std::vector<FoundFile> files);
-
-// The clips of the files of a walk, which lists each folder's files together: each folder's
-// make its clips, in the walk's order.
-std::vector<WalkClip> walk_clips(std::vector<FoundFile> files);

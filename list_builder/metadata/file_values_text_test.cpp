@@ -1,0 +1,58 @@
+#include "file_values_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileValuesText, GivesBackWhatTheFileGave) {
+  ClipTags full;
+  full.picture_frames = PictureFrames{90, {30000, 1001}};
+  full.track_start = TrackTimecode{2158200, 30000, 1001, 29, true};
+  full.sound_length = SoundLength{(1ULL << 63) + 5, 48000};  // past what a signed count holds
+  full.time_reference = "2073600000";
+  full.sample_rate = "48000";
+  ClipTags errors;
+  errors.picture_frames = std::unexpected(std::string("it has no video track"));
+  errors.track_start = std::unexpected(std::string("its 'stsd' box\nruns past its end"));
+  errors.sound_length = std::unexpected(std::string("it could not be opened: Permission denied"));
+  for (const ClipTags& tags : {full, errors, ClipTags{}}) {
+    ClipTags taken;
+    taken.duration = "10.0";  // ExifTool's, kept
+    ASSERT_TRUE(take_file_values(file_values_text(tags), taken)) << file_values_text(tags);
+    EXPECT_EQ(file_values_text(taken), file_values_text(tags));
+    EXPECT_EQ(taken.duration, "10.0");
+  }
+  ClipTags taken;
+  ASSERT_TRUE(take_file_values(file_values_text(errors), taken));
+  EXPECT_EQ(taken.track_start->error(), "its 'stsd' box runs past its end");
+}
+
+// What a reading process that ended halfway leaves, or that is no such text, changes nothing.
+TEST(FileValuesText, TakesNothingFromATextCutShortOrWrong) {
+  ClipTags tags;
+  tags.picture_frames = PictureFrames{90, {30, 1}};
+  const std::string whole = file_values_text(tags);
+  const char* wrong[] = {
+      "",
+      "frames ok 90 30 1\n",  // no end: the process ended before it
+      "frames ok 90 30\nend\n",
+      "frames ok 90 30 1 7\nend\n",
+      "frames ok 90 x 1\nend\n",
+      "frames maybe\nend\n",
+      "shape ok 1\nend\n",
+      "end\nframes ok 90 30 1\n",
+      "reference\nend\n",
+  };
+  for (std::string text : wrong) {
+    ClipTags taken;
+    taken.duration = "1.0";
+    EXPECT_FALSE(take_file_values(text, taken)) << text;
+    EXPECT_FALSE(taken.picture_frames.has_value()) << text;
+  }
+  for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+    ClipTags taken;
+    EXPECT_FALSE(take_file_values(whole.substr(0, cut), taken)) << cut;
+  }
+}
+
+}  // namespace
