@@ -175,7 +175,8 @@ TEST_F(KestruneMain, ShowsWhichClipItReadsOnlyInATerminal) {
 
 TEST_F(KestruneMain, CountsTheFilesFoundSoFarWhileTheWalkGoesOn) {
   // On one processor the walk runs 4 files ahead of the clip being read: it has found 4 of 6
-  // when the first is read, and knows that there are no more once the fourth is.
+  // when the first is read, and, looking one file past a folder's clips to see where the folder
+  // ends, knows that there are no more once the third is.
   for (const char* name : {"A.mov", "B.mov", "C.mov", "D.mov", "E.mov", "F.mov"})
     clip(name, "01:00:00:00", 2000);
   ProgramOptions options;
@@ -187,7 +188,7 @@ TEST_F(KestruneMain, CountsTheFilesFoundSoFarWhileTheWalkGoesOn) {
   std::size_t at = 0;
   for (std::string expected :
        {"Reading clip 1 of 4 found so far: A.mov", "Reading clip 2 of 5 found so far: B.mov",
-        "Reading clip 3 of 6 found so far: C.mov", "Reading clip 4 of 6: D.mov",
+        "Reading clip 3 of 6: C.mov", "Reading clip 4 of 6: D.mov",
         "Reading clip 6 of 6: F.mov"}) {
     std::size_t found = result.output.find(expected, at);
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << expected << "\n"
