@@ -94,6 +94,14 @@ void reap(pid_t pid, bool answered) {
 bool add_file_values_within(ClipTags& tags, const std::filesystem::path& file,
                             const FrameRate& rate, std::chrono::milliseconds limit) {
   if (!reads_file(tags, file, rate)) return true;
+#if defined(__SANITIZE_ADDRESS__)
+  // GCC 12's AddressSanitizer does not hold its allocator across fork, so a process forked
+  // while another reader allocates can hang in its first allocation: a build with it reads the
+  // file in the reader's own thread, without a limit.
+  (void)limit;
+  add_file_values(tags, file, rate);
+  return true;
+#endif
   const auto deadline = std::chrono::steady_clock::now() + limit;
   int pipe_ends[2];
   // Nothing once the file has not answered in time; empty where no process could read it.
