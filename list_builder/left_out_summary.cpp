@@ -20,14 +20,15 @@ std::string group_key(const FailedClip& clip) {
   return ascii_lower(clip.extension) + '\n' + clip.several;
 }
 
-// "Left out 300 .R3D files, "A.R3D", "B.R3D", "C.R3D" and 297 more: they ..."
-std::string group_line(const std::vector<const FailedClip*>& clips) {
+// "Left out 300 .R3D files, "A.R3D", "B.R3D", "C.R3D" and 297 more: they ...": `clips` are the
+// first of `count` that fail alike.
+std::string group_line(const std::vector<const FailedClip*>& clips, std::int64_t count) {
   const std::string& extension = clips.front()->extension;
   std::vector<std::string> names;
   for (const FailedClip* clip : clips) names.push_back(in_quotes(clip->shown));
-  return "Left out " + std::to_string(clips.size()) + " " +
+  return "Left out " + std::to_string(count) + " " +
          (extension.empty() ? "files without an extension" : extension + " files") + ", " +
-         name_list(names) + ": " + clips.front()->several + ".";
+         name_list(names, static_cast<std::size_t>(count)) + ": " + clips.front()->several + ".";
 }
 
 // A kind's words for its count: the extension as it stands, a word of a kind in the singular
@@ -88,7 +89,9 @@ void add_failed_clip(LeftOut& left_out, const std::string& shown, const std::str
       clip.several =
           "ExifTool found no duration in them" + words + ", so they may be cut short or damaged";
   }
-  left_out.failed.push_back(std::move(clip));
+  // Past the first few that fail alike, a clip is only counted: its line is never said alone.
+  if (++left_out.failed_alike[group_key(clip)] <= static_cast<std::int64_t>(kNamesInFull))
+    left_out.failed.push_back(std::move(clip));
 }
 
 std::string extension_of(std::string_view name) {
@@ -112,11 +115,13 @@ std::vector<std::string> left_out_lines(const LeftOut& left_out) {
   for (const FailedClip& clip : left_out.failed) alike[group_key(clip)].push_back(&clip);
   std::vector<std::string> lines;
   for (const FailedClip& clip : left_out.failed) {
-    const std::vector<const FailedClip*>& group = alike[group_key(clip)];
-    if (group.size() <= kNamesInFull)
+    const std::string key = group_key(clip);
+    const std::vector<const FailedClip*>& group = alike[key];
+    const std::int64_t count = left_out.failed_alike.at(key);
+    if (count <= static_cast<std::int64_t>(kNamesInFull))
       lines.push_back(clip.line);
     else if (group.front() == &clip)
-      lines.push_back(group_line(group));
+      lines.push_back(group_line(group, count));
   }
   if (left_out.no_clip_files > 0) lines.push_back(no_clips_line(left_out));
   return lines;

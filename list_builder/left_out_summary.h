@@ -29,7 +29,11 @@ struct NoClipKind {
 };
 
 struct LeftOut {
-  std::vector<FailedClip> failed;  // in the order the walk found them
+  // The failed clips that the lines name: of those that fail alike (of one extension, whatever
+  // its case, for one reason), the first few, in the order the walk found them.
+  std::vector<FailedClip> failed;
+  // How many clips fail alike, by their extension in lower case and the reason they fail for.
+  std::map<std::string, std::int64_t> failed_alike;
   // By extension in lower case.
   std::map<std::string, NoClipKind> no_clips;
   std::int64_t no_clip_files = 0;

@@ -85,6 +85,19 @@ TEST(LeftOutSummary, NamesEachFailedClipUntilMoreThanFiveFailAlike) {
         "short for 12 frame handles at both ends.",
         "Left out \"Y.mov\": ExifTool found no duration in it, so it may be cut short or "
         "damaged."}},
+      {"a card of clips all too short is one line however many there are",
+       [&] {
+         std::vector<Failed> failed;
+         for (int i = 1; i <= 100000; ++i) {
+           failed.push_back({"C" + std::to_string(i) + ".MOV", ".MOV", too_short(24), ""});
+           if (i == 50000) failed.push_back({"Z.wav", ".wav", no_length(), ""});
+         }
+         return failed;
+       }(),
+       {"Left out 100000 .MOV files, \"C1.MOV\", \"C2.MOV\", \"C3.MOV\" and 99997 more: they are "
+        "too short for 12 frame handles at both ends.",
+        "Left out \"Z.wav\": ExifTool found no duration in it, so it may be cut short or "
+        "damaged."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

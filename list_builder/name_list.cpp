@@ -7,11 +7,11 @@ constexpr std::size_t kNamedFirst = 3;
 
 }  // namespace
 
-std::string name_list(const std::vector<std::string>& names) {
-  const std::size_t named = names.size() > kNamesInFull ? kNamedFirst : names.size();
+std::string name_list(const std::vector<std::string>& first, std::size_t count) {
+  const std::size_t named = count > kNamesInFull ? kNamedFirst : count;
   std::string line;
   for (std::size_t i = 0; i < named; ++i)
-    line += (i == 0 ? "" : i + 1 == named && named == names.size() ? " and " : ", ") + names[i];
-  if (named < names.size()) line += " and " + std::to_string(names.size() - named) + " more";
+    line += (i == 0 ? "" : i + 1 == named && named == count ? " and " : ", ") + first[i];
+  if (named < count) line += " and " + std::to_string(count - named) + " more";
   return line;
 }

@@ -34,4 +34,28 @@ TEST(SharedReels, CountTheReelsPastFive) {
                 kTellApart);
 }
 
+// A card of many clips: the reels met once are told apart from those met again however many
+// there are, and a reel given to many clips names its first folders and counts the others.
+TEST(SharedReels, TellTheReelsMetAgainAmongManyClips) {
+  Reels reels{"/media/day1", {}, {}};
+  auto clip = [](int n) {
+    std::string name = std::to_string(n);
+    return "C" + std::string(6 - name.size(), '0') + name + ".MP4";
+  };
+  auto folder = [](const std::string& card, int n) {
+    return card + "/" + std::to_string(n / 1000);
+  };
+  for (int n = 0; n < 100000; ++n) add_reel(reels, clip(n), folder("A", n));
+  EXPECT_EQ(shared_reels_line(reels), "");
+  for (int n : {99999, 0, 50000}) add_reel(reels, clip(n), folder("B", n));
+  for (int card = 0; card < 6; ++card) add_reel(reels, clip(0), "C" + std::to_string(card));
+  for (int n = 1; n <= 4; ++n) add_reel(reels, clip(n * 7), "D");
+  EXPECT_EQ(shared_reels_line(reels),
+            "7 reel names are each given to more than one clip: \"C099999.MP4\" in \"A/99\" and "
+            "\"B/99\"; \"C000000.MP4\" in \"A/0\", \"B/0\", \"C0\" and 5 more; \"C050000.MP4\" in "
+            "\"A/50\" and \"B/50\"; \"C000007.MP4\" in \"A/0\" and \"D\"; \"C000014.MP4\" in "
+            "\"A/0\" and \"D\"; and 2 more" +
+                kTellApart);
+}
+
 }  // namespace

@@ -100,15 +100,15 @@ std::string list_words(const FrameRate& rate) {
   return std::string(rate.text) + (rate.drop ? " drop frame" : " non-drop");
 }
 
-std::string clips_count(std::size_t clips) {
+std::string clips_count(std::int64_t clips) {
   return std::to_string(clips) + (clips == 1 ? " clip" : " clips");
 }
 
 std::string group_line(const CountingGroup& group, const FrameRate& rate) {
-  const bool one = group.names.size() == 1;
-  std::string line = clips_count(group.names.size()) + (one ? " runs at " : " run at ") +
+  const bool one = group.clips == 1;
+  std::string line = clips_count(group.clips) + (one ? " runs at " : " run at ") +
                      counting_words(group.counting) + ", and the list at " + list_words(rate) +
-                     ": " + name_list(group.names) + ". ";
+                     ": " + name_list(group.names, static_cast<std::size_t>(group.clips)) + ". ";
   if (group.counting.fps != rate.fps)
     return line + (one ? "Its event was moved to the frames nearest the same moments, so its "
                          "source timecodes are not the clip's own."
@@ -122,7 +122,7 @@ std::string group_line(const CountingGroup& group, const FrameRate& rate) {
 // Where more than half the listed clips share one counting, the menu's rate that keeps it.
 std::string most_clips_line(const StartSummary& summary) {
   for (const CountingGroup& group : summary.otherwise) {
-    const auto clips = static_cast<std::int64_t>(group.names.size());
+    const std::int64_t clips = group.clips;
     const FrameRate* keeping = menu_rate_counting(group.counting);
     if (clips * 2 <= summary.clips || keeping == nullptr) continue;
     return "Most of the clips, " + std::to_string(clips) + " of " + std::to_string(summary.clips) +
@@ -147,14 +147,15 @@ void count_clip_start(const ClipTiming& timing, const FrameRate& rate, const std
                same_true_rate(g.counting, start.counting);
       });
   if (group == summary.otherwise.end()) {
-    CountingGroup first{start.counting, {}, "", timecode_text(start_at_rate(start, rate))};
+    CountingGroup first{start.counting, 0, {}, "", timecode_text(start_at_rate(start, rate))};
     if (const FrameRate* own = menu_rate_counting(start.counting)) {
       const std::int64_t day = frames_from_label(*own, {24, 0, 0, 0});
       first.own_label = label_text(label_from_frames(*own, start.frames % day), own->drop);
     }
     group = summary.otherwise.insert(group, std::move(first));
   }
-  group->names.push_back(in_quotes(shown));
+  if (group->names.size() < kNamesInFull) group->names.push_back(in_quotes(shown));
+  ++group->clips;
 }
 
 std::vector<std::string> start_lines(const StartSummary& summary, const FrameRate& rate) {

@@ -14,7 +14,8 @@
 // The listed clips that count otherwise than the list, of one counting, in the walk's order.
 struct CountingGroup {
   Counting counting;
-  std::vector<std::string> names;  // as they are shown, in quotes
+  std::int64_t clips = 0;
+  std::vector<std::string> names;  // the first few, as they are shown, in quotes
   // The first clip's start as it counts it, and as the list writes it.
   std::string own_label;
   std::string list_label;

@@ -102,6 +102,18 @@ TEST(StartNotices, NameTheClipsWhoseCountingTheListDoesNotShare) {
        "25",
        {"1 clip runs at 15 fps, and the list at 25: \"C1.mov\". Its event was moved to the frames "
         "nearest the same moments, so its source timecodes are not the clip's own."}},
+      {"a card of many clips, most of them moved",
+       [&] {
+         std::vector<ClipTiming> clips(100000, own(c25));
+         clips[0] = timed(StartFrom::xmp);
+         return clips;
+       }(),
+       "24",
+       {"99999 clips run at 25 fps, and the list at 24: \"C2.mov\", \"C3.mov\", \"C4.mov\" and "
+        "99996 more. Their events were moved to the frames nearest the same moments, so their "
+        "source timecodes are not the clips' own.",
+        "Most of the clips, 99999 of 100000, run at 25 fps: choosing C. 25 in the menu keeps "
+        "their own timecodes."}},
   };
   for (const Case& c : cases) EXPECT_EQ(lines_of(c.clips, rate(c.list)), c.lines) << c.what;
 }
