@@ -98,7 +98,7 @@ bool holds_only_zeros(ExclusiveFile& file) {
 // events as they stand, or where `blocks` are given, each of those blocks in turn.
 std::expected<void, std::string> write_titled(ExclusiveFile& events, ExclusiveFile& titled,
                                               std::string_view seq, bool dropFrame,
-                                              const std::vector<DraftEvent>* blocks) {
+                                              const std::deque<DraftEvent>* blocks) {
   constexpr std::size_t kPiece = 64 * 1024;
   LineCopier copier;
   // What is copied goes out in pieces of about kPiece, however small the blocks are.
@@ -315,10 +315,11 @@ std::expected<void, std::string> ListDraft::append(std::string_view bytes) {
 
 std::expected<void, std::string> ListDraft::append_event(std::string_view block,
                                                          std::int64_t record_in) {
-  const DraftEvent event{record_in, size_ + kLineEnd.size(), block.size()};
+  const DraftEvent event{size_ + kLineEnd.size(), static_cast<std::uint32_t>(record_in),
+                         static_cast<std::uint32_t>(block.size())};
   if (auto appended = append(std::string(kLineEnd) + std::string(block)); !appended)
     return appended;
-  if (!blocks_.empty() && record_in < blocks_.back().record_in) in_record_order_ = false;
+  if (!blocks_.empty() && event.record_in < blocks_.back().record_in) in_record_order_ = false;
   blocks_.push_back(event);
   return {};
 }

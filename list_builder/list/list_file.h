@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "clip_timing.h"
 #include "exclusive_file.h"
@@ -47,11 +47,13 @@ void remove_leftovers(const std::filesystem::path& list);
 // True for the name of a file that Kestrune makes beside its list while it works.
 bool is_run_file_name(const std::filesystem::path& name);
 
-// An event block in a draft: its record in, and where its bytes stand.
+// An event block in a draft: where its bytes stand, and its record in, in 16 bytes. A record in
+// is a frame of the record side's one day and a block three lines of one clip, so both fit in
+// 32 bits.
 struct DraftEvent {
-  std::int64_t record_in;
   std::uint64_t offset;
-  std::uint64_t size;
+  std::uint32_t record_in;
+  std::uint32_t size;
 };
 
 // The list while a run builds it: its events under a name of this run's own beside the list,
@@ -86,8 +88,9 @@ class ListDraft {
   ExclusiveFile titled_;  // made at the start, so that nothing stands in titling's way
   bool placed_ = false;
   // Where each event block stands in the events, for titling to take them in record order: a
-  // few bytes an event, the one part of the run that grows with the number of clips.
-  std::vector<DraftEvent> blocks_;
+  // few bytes an event, the one part of the run that grows with the number of clips, in pieces
+  // that are never copied to grow, so that no more than that is held at any time.
+  std::deque<DraftEvent> blocks_;
   std::uint64_t size_ = 0;  // the bytes of the events so far
   bool in_record_order_ = true;
 };
