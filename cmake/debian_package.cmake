@@ -1,10 +1,12 @@
 # The Debian package of the native build (`cpack -G DEB` in a Release build, as scripts/test_deb
-# makes it): both programs in /usr/bin, the README and the copyright in
-# /usr/share/doc/kestrune, and Debian's own ExifTool as a dependency, which kestrune_main finds
-# on the PATH.
+# makes it): both programs in /usr/bin, the README, the docs/ folder it points into and the
+# copyright in /usr/share/doc/kestrune, and Debian's own ExifTool as a dependency, which
+# kestrune_main finds on the PATH.
 include(GNUInstallDirs)
 install(TARGETS kestrune_main kestrune_install RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Beside the README, so that its links (docs/clips.md) open.
+install(DIRECTORY docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(KESTRUNE_DEB_MAINTAINER "Kestrune developers <kestrune@example.org>" CACHE STRING
   "The Maintainer field of the Debian package")

@@ -17,7 +17,7 @@
 #include "clip_timing.h"
 #include "exiftool_reader.h"
 #include "file_kind.h"
-#include "fuzz_check.h"
+#include "fuzz_inputs.h"
 
 namespace {
 

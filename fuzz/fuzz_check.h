@@ -3,11 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string_view>
-
-#include "clip_file.h"
-#include "timecode.h"
 
 // Stops the fuzz target with a finding when a property does not hold; libFuzzer then keeps the
 // input that caused it.
@@ -15,20 +10,4 @@ inline void fuzz_check(bool holds, const char* property) {
   if (holds) return;
   std::fprintf(stderr, "Property does not hold: %s\n", property);
   std::abort();
-}
-
-// One of the eight rates, chosen by a byte of the input.
-inline const FrameRate& fuzz_rate(std::uint8_t byte) {
-  constexpr std::string_view kRates[] = {"23.98", "24", "25", "29.97", "30", "50", "59.94", "60"};
-  return *frame_rate(kRates[byte % 8]);
-}
-
-// The input as a clip's bytes, for a reader of a clip's file; a read past the input is a finding.
-inline ClipBytes fuzz_clip(const std::uint8_t* data, std::size_t size) {
-  return {size, [data, size](std::uint64_t offset, std::span<std::uint8_t> into) {
-            fuzz_check(offset <= size && into.size() <= size - offset,
-                       "nothing is read past the input");
-            std::memcpy(into.data(), data + offset, into.size());
-            return true;
-          }};
 }

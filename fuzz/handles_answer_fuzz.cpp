@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "clip_timing.h"
-#include "fuzz_check.h"
+#include "fuzz_inputs.h"
 
 namespace {
 

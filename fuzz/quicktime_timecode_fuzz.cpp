@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "clip_buffer.h"
-#include "fuzz_check.h"
+#include "fuzz_inputs.h"
 #include "quicktime_clip.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "clip_timing.h"
-#include "fuzz_check.h"
+#include "fuzz_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "clip_start.h"
-#include "fuzz_check.h"
+#include "fuzz_inputs.h"
 #include "rational.h"
 #include "timecode.h"
 
