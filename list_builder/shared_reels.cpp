@@ -1,5 +1,6 @@
 #include "shared_reels.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -8,20 +9,27 @@
 
 namespace {
 
-// Where a reel of this hash stands in `slots`, or the empty slot where it would.
-ReelsMet::Slot& slot_of(std::vector<ReelsMet::Slot>& slots, std::uint64_t hash) {
-  const std::size_t mask = slots.size() - 1;
+// The slot of the reel of this hash, or the empty one where it would stand.
+std::size_t slot_of(const std::vector<std::uint64_t>& hashes, std::uint64_t hash) {
+  const std::size_t mask = hashes.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask)
-    if (slots[i].state == 0 || slots[i].hash == hash) return slots[i];
+    if (hashes[i] == 0 || hashes[i] == hash) return i;
 }
 
-// Makes room for one more reel, doubling the slots once 3/4 of them are used.
+// Makes room for one more reel, doubling the slots once 7/8 of them are used.
 void make_room(ReelsMet& met) {
-  if ((met.used + 1) * 4 <= met.slots.size() * 3) return;
-  std::vector<ReelsMet::Slot> slots(met.slots.empty() ? 64 : met.slots.size() * 2);
-  for (const ReelsMet::Slot& slot : met.slots)
-    if (slot.state != 0) slot_of(slots, slot.hash) = slot;
-  met.slots = std::move(slots);
+  if ((met.used + 1) * 8 <= met.hashes.size() * 7) return;
+  const std::size_t size = met.hashes.empty() ? 64 : met.hashes.size() * 2;
+  std::vector<std::uint64_t> hashes(size);
+  std::vector<std::uint32_t> first_folders(size);
+  for (std::size_t i = 0; i < met.hashes.size(); ++i) {
+    if (met.hashes[i] == 0) continue;
+    const std::size_t slot = slot_of(hashes, met.hashes[i]);
+    hashes[slot] = met.hashes[i];
+    first_folders[slot] = met.first_folders[i];
+  }
+  met.hashes = std::move(hashes);
+  met.first_folders = std::move(first_folders);
 }
 
 // The number of `folder` among the folders kept. The walk gives a folder's clips one after
@@ -37,23 +45,27 @@ void add_reel(Reels& reels, const std::string& reel, const std::string& folder) 
   ReelsMet& met = reels.met;
   make_room(met);
   const std::uint32_t number = folder_number(met, folder);
-  const std::uint64_t hash = std::hash<std::string_view>{}(reel);
-  ReelsMet::Slot& slot = slot_of(met.slots, hash);
-  if (slot.state == 0) {
-    slot = {hash, number, ReelsMet::kOnce};
+  const std::uint64_t hash = std::max<std::uint64_t>(std::hash<std::string_view>{}(reel), 1);
+  const std::size_t slot = slot_of(met.hashes, hash);
+  std::uint32_t& first = met.first_folders[slot];
+  if (met.hashes[slot] == 0) {
+    met.hashes[slot] = hash;
+    first = number;
     ++met.used;
     return;
   }
   Reels::Shared& shared = reels.shared;
-  if (slot.state == ReelsMet::kOnce) {
-    slot.state = ReelsMet::kFirstShared + static_cast<std::uint32_t>(shared.count++);
-    if (shared.named.size() < kNamesInFull) shared.named.push_back({reel, {slot.first_folder}, 1});
+  if ((first & ReelsMet::kShared) == 0) {
+    ++shared.count;
+    if (shared.named.size() < kNamesInFull) shared.named.push_back({reel, {first}, 1});
+    first |= ReelsMet::kShared;
   }
-  const std::size_t named = slot.state - ReelsMet::kFirstShared;
-  if (named >= shared.named.size()) return;
-  SharedReel& shown = shared.named[named];
-  if (shown.folders.size() < kNamesInFull) shown.folders.push_back(number);
-  ++shown.clips;
+  // The reels named in the line are few, and known by their names.
+  for (SharedReel& named : shared.named) {
+    if (named.name != reel) continue;
+    if (named.folders.size() < kNamesInFull) named.folders.push_back(number);
+    ++named.clips;
+  }
 }
 
 std::string shared_reels_line(const Reels& reels) {
