@@ -33,26 +33,33 @@ std::string group_line(const std::vector<const FailedClip*>& clips, std::int64_t
 
 // A kind's words for its count: the extension as it stands, a word of a kind in the singular
 // for one file ("1 proxy", "2 proxies").
-std::string kind_words(const NoClipKind& kind) {
-  if (kind.kind.empty()) return "(no extension)";
-  if (kind.files == 1 && kind.kind == "proxies") return "proxy";
-  if (kind.files == 1 && kind.kind.ends_with(" files"))
-    return kind.kind.substr(0, kind.kind.size() - 1);
-  return kind.kind;
+std::string kind_words(std::string_view kind, std::int64_t files) {
+  if (kind.empty()) return "(no extension)";
+  if (files == 1 && kind == "proxies") return "proxy";
+  if (files == 1 && kind.ends_with(" files")) return std::string(kind.substr(0, kind.size() - 1));
+  return std::string(kind);
 }
 
 std::string no_clips_line(const LeftOut& left_out) {
-  std::vector<NoClipKind> kinds;
-  for (const auto& [key, kind] : left_out.no_clips) kinds.push_back(kind);
+  const std::vector<NoClipKind>& kinds = left_out.kinds;
+  std::vector<std::uint32_t> order(kinds.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   // The most frequent first; kinds as frequent in the order the walk found them.
-  std::sort(kinds.begin(), kinds.end(), [](const NoClipKind& a, const NoClipKind& b) {
-    return a.files != b.files ? a.files > b.files : a.found < b.found;
-  });
+  const std::size_t named = std::min(kinds.size(), kNamedKinds);
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(named), order.end(),
+                    [&](std::uint32_t a, std::uint32_t b) {
+                      return kinds[a].files != kinds[b].files ? kinds[a].files > kinds[b].files
+                                                              : a < b;
+                    });
   const std::int64_t files = left_out.no_clip_files;
   std::string line = "Left out " + std::to_string(files) +
                      (files == 1 ? " file that is no clip: " : " files that are no clips: ");
-  for (std::size_t i = 0; i < kinds.size() && i < kNamedKinds; ++i)
-    line += (i == 0 ? "" : ", ") + std::to_string(kinds[i].files) + " " + kind_words(kinds[i]);
+  for (std::size_t i = 0; i < named; ++i) {
+    const NoClipKind& kind = kinds[order[i]];
+    const std::string_view words =
+        std::string_view(left_out.kind_words).substr(kind.words_at, kind.words_size);
+    line += (i == 0 ? "" : ", ") + std::to_string(kind.files) + " " + kind_words(words, kind.files);
+  }
   if (kinds.size() > kNamedKinds) {
     const std::size_t others = kinds.size() - kNamedKinds;
     line += " and " + std::to_string(others) + (others == 1 ? " other kind" : " other kinds");
@@ -106,8 +113,14 @@ std::string no_clip_kind(std::string_view name) {
 
 void add_no_clip(LeftOut& left_out, const std::string& kind) {
   ++left_out.no_clip_files;
-  const std::size_t found = left_out.no_clips.size();
-  ++left_out.no_clips.try_emplace(ascii_lower(kind), kind, 0, found).first->second.files;
+  const auto next = static_cast<std::uint32_t>(left_out.kinds.size());
+  const HashValue number = hash_value(left_out.kind_numbers, name_hash(ascii_lower(kind)), next);
+  if (number.added) {
+    left_out.kinds.push_back({0, static_cast<std::uint32_t>(left_out.kind_words.size()),
+                              static_cast<std::uint32_t>(kind.size())});
+    left_out.kind_words += kind;
+  }
+  ++left_out.kinds[number.value].files;
 }
 
 std::vector<std::string> left_out_lines(const LeftOut& left_out) {

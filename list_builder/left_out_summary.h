@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clip_timing.h"
+#include "hash_index.h"
 
 // What the run says after the walk about the files it read but could make no clip of: each
 // video or sound file by name, those of one extension that fail alike together, and the other
@@ -21,11 +22,13 @@ struct FailedClip {
   std::string several;    // why, said of several such files: "they are ..."
 };
 
-// The files of one extension that are no clips.
+// The files of one extension that are no clips: their count, and where the kind's words (the
+// extension as the first such file spells it, or no_clip_kind's word) stand in
+// LeftOut::kind_words.
 struct NoClipKind {
-  std::string kind;  // the extension as the first such file spells it, or no_clip_kind's word
   std::int64_t files = 0;
-  std::size_t found = 0;  // how many kinds were found before it
+  std::uint32_t words_at = 0;
+  std::uint32_t words_size = 0;
 };
 
 struct LeftOut {
@@ -34,8 +37,12 @@ struct LeftOut {
   std::vector<FailedClip> failed;
   // How many clips fail alike, by their extension in lower case and the reason they fail for.
   std::map<std::string, std::int64_t> failed_alike;
-  // By extension in lower case.
-  std::map<std::string, NoClipKind> no_clips;
+  // The kinds of the files that are no clips, in the order the walk found them, each numbered
+  // by the hash of its extension in lower case, and their words one after another: a few bytes
+  // a kind, however many there are.
+  HashIndex kind_numbers;
+  std::vector<NoClipKind> kinds;
+  std::string kind_words;
   std::int64_t no_clip_files = 0;
 };
 

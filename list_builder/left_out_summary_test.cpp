@@ -132,6 +132,15 @@ TEST(LeftOutSummary, CountsTheFilesThatAreNoClipsByExtension) {
        {"a.a", "b.b", "c.c", "d.d", "e.e", "f.f", "g.g", "h.h", "i.i"},
        "Left out 9 files that are no clips: 1 .a, 1 .b, 1 .c, 1 .d, 1 .e, 1 .f, 1 .g, 1 .h and 1 "
        "other kind."},
+      {"many kinds, the most frequent found last",
+       [] {
+         std::vector<std::string> names;
+         for (int i = 0; i < 100000; ++i) names.push_back("part." + std::to_string(i));
+         names.insert(names.end(), {"x.LOG", "y.log"});
+         return names;
+       }(),
+       "Left out 100002 files that are no clips: 2 .LOG, 1 .0, 1 .1, 1 .2, 1 .3, 1 .4, 1 .5, 1 .6 "
+       "and 99993 other kinds."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

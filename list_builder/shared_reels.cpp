@@ -1,36 +1,9 @@
 #include "shared_reels.h"
 
-#include <algorithm>
-#include <functional>
-#include <string_view>
-
 #include "clip_notices.h"
 #include "name_list.h"
 
 namespace {
-
-// The slot of the reel of this hash, or the empty one where it would stand.
-std::size_t slot_of(const std::vector<std::uint64_t>& hashes, std::uint64_t hash) {
-  const std::size_t mask = hashes.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask)
-    if (hashes[i] == 0 || hashes[i] == hash) return i;
-}
-
-// Makes room for one more reel, doubling the slots once 7/8 of them are used.
-void make_room(ReelsMet& met) {
-  if ((met.used + 1) * 8 <= met.hashes.size() * 7) return;
-  const std::size_t size = met.hashes.empty() ? 64 : met.hashes.size() * 2;
-  std::vector<std::uint64_t> hashes(size);
-  std::vector<std::uint32_t> first_folders(size);
-  for (std::size_t i = 0; i < met.hashes.size(); ++i) {
-    if (met.hashes[i] == 0) continue;
-    const std::size_t slot = slot_of(hashes, met.hashes[i]);
-    hashes[slot] = met.hashes[i];
-    first_folders[slot] = met.first_folders[i];
-  }
-  met.hashes = std::move(hashes);
-  met.first_folders = std::move(first_folders);
-}
 
 // The number of `folder` among the folders kept. The walk gives a folder's clips one after
 // another, so a folder is the last one kept or a new one.
@@ -43,22 +16,14 @@ std::uint32_t folder_number(ReelsMet& met, const std::string& folder) {
 
 void add_reel(Reels& reels, const std::string& reel, const std::string& folder) {
   ReelsMet& met = reels.met;
-  make_room(met);
   const std::uint32_t number = folder_number(met, folder);
-  const std::uint64_t hash = std::max<std::uint64_t>(std::hash<std::string_view>{}(reel), 1);
-  const std::size_t slot = slot_of(met.hashes, hash);
-  std::uint32_t& first = met.first_folders[slot];
-  if (met.hashes[slot] == 0) {
-    met.hashes[slot] = hash;
-    first = number;
-    ++met.used;
-    return;
-  }
+  const HashValue first = hash_value(met.first_folders, name_hash(reel), number);
+  if (first.added) return;
   Reels::Shared& shared = reels.shared;
-  if ((first & ReelsMet::kShared) == 0) {
+  if ((first.value & ReelsMet::kShared) == 0) {
     ++shared.count;
-    if (shared.named.size() < kNamesInFull) shared.named.push_back({reel, {first}, 1});
-    first |= ReelsMet::kShared;
+    if (shared.named.size() < kNamesInFull) shared.named.push_back({reel, {first.value}, 1});
+    first.value |= ReelsMet::kShared;
   }
   // The reels named in the line are few, and known by their names.
   for (SharedReel& named : shared.named) {
