@@ -17,7 +17,7 @@ std::uint32_t folder_number(ReelsMet& met, const std::string& folder) {
 void add_reel(Reels& reels, const std::string& reel, const std::string& folder) {
   ReelsMet& met = reels.met;
   const std::uint32_t number = folder_number(met, folder);
-  const HashValue first = hash_value(met.first_folders, name_hash(reel), number);
+  HashValue first = hash_value(met.first_folders, name_hash(reel), number);
   if (first.added) return;
   Reels::Shared& shared = reels.shared;
   if ((first.value & ReelsMet::kShared) == 0) {

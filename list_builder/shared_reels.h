@@ -10,8 +10,8 @@
 // The reels of the listed clips, for the line after the walk that names those given to more than
 // one clip: an editing system tells sources apart by reel, so it takes such clips for one.
 
-// Every reel met so far, whatever the number of clips in a few bytes a reel: the folder of its
-// first clip by the hash of its name. A reel's name is kept only once a second clip brings it.
+// Every reel met so far, in a few bytes a reel whatever the number of clips: the folder of its
+// first clip, by the hash of its name. A reel's name is kept only once a second clip brings it.
 struct ReelsMet {
   HashIndex first_folders;  // with kShared set once a second clip has the reel
   static constexpr std::uint32_t kShared = 1u << 31;
