@@ -35,7 +35,7 @@
 #include "shared_reels.h"
 #include "start_notices.h"
 #include "stop_signals.h"
-#include "walk.h"
+#include "walk_apart.h"
 #include "walk_clip.h"
 #include "walk_notices.h"
 
@@ -285,7 +285,8 @@ std::optional<std::string> time_out_stop(const fs::path& folder, const ClipReadi
 // walk gives the readers its files as it finds them.
 WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut& left_out,
                        ListedClips& listed) {
-  FolderWalk walk(folder);
+  // Started first, while the run has no other thread.
+  FolderWalkApart walk(folder, exiftool_time_limit());
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
   auto tell = [progress](const std::string& notice) {
@@ -295,6 +296,7 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
   };
   WalkSummary summary;
   Reading reading;
+  std::optional<std::string> stop;
   // The next file that may be a clip: the run's own files beside the list, when the list's
   // folder is walked, are no clips, and a clip's proxy and a P2 clip's sound files are counted
   // without being read.
@@ -308,6 +310,7 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
       }
       return file;
     }
+    if (walk.fault()) stop = walk_fault_line(*walk.fault(), limit_text(exiftool_time_limit()));
     return std::nullopt;
   };
   // The clips of one folder's files at a time (a spanned RED clip or a run of frames is one),
@@ -337,13 +340,12 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
   // Placed here, in the walk's order, so that a clip's place never depends on which clip
   // was read first.
   RecordDay day(*run.rate);
-  std::optional<std::string> stop;
   int time_outs_in_a_row = 0;
   run_in_order<WalkClip, ClipReading>(
       next_clip, readers, readers * kReadAhead,
       [&](const WalkClip& clip) { return read_clip(clip, run); },
       [&](const WalkClip& clip, ClipReading& read) {
-        stop = take_clip(clip, read, run, day, summary, left_out, listed, tell);
+        if (!stop) stop = take_clip(clip, read, run, day, summary, left_out, listed, tell);
         if (!stop) stop = time_out_stop(folder, read, time_outs_in_a_row);
         reading.shown.pop_front();
         ++reading.written;
