@@ -167,4 +167,23 @@ TEST_F(NoSilentGaps, AnExifToolThatGoesAwayDuringTheWalkStopsTheRun) {
   expect_earlier_list_or_none(true);
 }
 
+TEST_F(NoSilentGaps, AWalkThatIsKilledMidWayIsSaidAndGivesNoShortList) {
+  clip("A.mov");
+  clip("day1/B.mov");
+  clip("day2/C.mov");
+  std::ofstream(list_, std::ios::binary) << kEarlier;
+  ProgramOptions o = options("y\n" + clips_.string() + "\nc\n0\nx\n");
+  // Killed as it begins to list the second folder.
+  o.environment["KESTRUNE_TEST_ONLY_WALK_FAILURE"] = "2";
+  ProgramRun result = run(o);
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_TRUE(result.output.ends_with(
+      "Kestrune could not list the folder \"" + (clips_ / "day1").string() +
+      "\": the process that lists the folders was ended by signal 9 (Killed), so Kestrune made "
+      "no list, and an earlier list is as it was. Run Kestrune again.\n"))
+      << result.output;
+  EXPECT_EQ(result.output.find("Name your sequence"), std::string::npos) << result.output;
+  expect_earlier_list_or_none(true);
+}
+
 }  // namespace

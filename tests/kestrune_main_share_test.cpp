@@ -181,4 +181,63 @@ TEST_F(BlockingShare, CtrlCEndsTheRunAtOnceWhateverReadsHang) {
   EXPECT_EQ(desktop_names(), std::vector<std::string>{});
 }
 
+// A way to make the walk's look at the share hang (blocking_fs.py), and the name it hangs on.
+struct HangingWalk {
+  const char* way;
+  const char* name;
+  friend void PrintTo(const HangingWalk& walk, std::ostream* out) {
+    *out << walk.way << " " << walk.name;
+  }
+};
+
+class WalkOnABlockingShare : public BlockingShare,
+                             public ::testing::WithParamInterface<HangingWalk> {
+ protected:
+  void SetUp() override {
+    BlockingShare::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directory(source_ / "day2");
+    for (const char* name : {"late.mov", "later.mov"})
+      write_clip(source_ / "day2" / name, 1000, 2000, "02:00:00:00");
+  }
+};
+
+TEST_P(WalkOnABlockingShare, AFolderThatStopsListingIsNamedAndTheEarlierListKept) {
+  hang(GetParam().way, {GetParam().name});
+  std::ofstream(list_, std::ios::binary) << kEarlier;
+  ProgramRun result = run(limited("y\n" + clips_.string() + "\nc\n0\nx\n", 2000));
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(hanging().find(GetParam().name), std::string::npos) << hanging();
+  EXPECT_TRUE(result.output.ends_with(
+      "The folder \"" + (clips_ / "day2").string() +
+      "\" stopped answering: its listing did not answer within 2 seconds, so Kestrune stopped "
+      "reading it and made no list, and an earlier list is as it was. Check that the drive or "
+      "the share is connected and answers, then run Kestrune again.\n" +
+      std::string(kHeld)))
+      << result.output;
+  expect_earlier_list_or_none(true);
+}
+
+TEST_P(WalkOnABlockingShare, CtrlCEndsTheRunAtOnceWhileTheWalkHangs) {
+  hang(GetParam().way, {GetParam().name});
+  ProgramOptions o = limited(clips_.string() + "\nc\n0\nx\n", 600000);
+  o.timeout = std::chrono::seconds(30);
+  o.while_running = [&](int pid) {
+    for (int i = 0; i < 1500 && hanging().find(GetParam().name) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(hanging().find(GetParam().name), std::string::npos);
+    kill(pid, SIGINT);
+    EXPECT_TRUE(ended_whole(pid));
+  };
+  ProgramRun stopped = run(o);
+  EXPECT_EQ(stopped.status, -1) << stopped.output;
+  EXPECT_TRUE(stopped.output.ends_with(kHeld)) << stopped.output;
+  EXPECT_EQ(desktop_names(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WalkOnABlockingShare,
+                         ::testing::Values(HangingWalk{"hang_list", "day2"},
+                                           HangingWalk{"hang_stat", "late.mov"}),
+                         [](const auto& info) { return std::string(info.param.way); });
+
 }  // namespace
