@@ -178,9 +178,24 @@ fs::path ask_folder() {
       console_print("Enter folder path");
       end_program(0);
     }
-    if (auto folder = folder_from_answer(dir, shell_quoting)) return *folder;
-    console_print("Kestrune cannot find the folder " + in_quotes(dir) +
-                  ". Check the path and try again.");
+    // A folder on a drive or share that stopped answering is named, not waited for past the
+    // limit; the answer's other forms are not looked for there.
+    std::optional<fs::path> silent;
+    auto is_folder_at = [&](const fs::path& path) {
+      if (silent) return false;
+      std::optional<bool> folder = is_folder_within(path, exiftool_time_limit());
+      if (!folder) silent = path;
+      return folder.value_or(false);
+    };
+    if (auto folder = folder_from_answer(dir, shell_quoting, is_folder_at)) return *folder;
+    if (silent)
+      console_print("The folder " + in_quotes(dir) + " has not answered within " +
+                    limit_text(exiftool_time_limit()) +
+                    ". Check that the drive or the share is connected and answers, then try "
+                    "again.");
+    else
+      console_print("Kestrune cannot find the folder " + in_quotes(dir) +
+                    ". Check the path and try again.");
   }
 }
 

@@ -59,3 +59,10 @@ class FolderWalkApart {
   int stop_slot_ = -1;
 #endif
 };
+
+// Whether `path`, in the form long_path gives, is a folder (or a link to one), where a look that
+// never returns cannot hold the run: asked of a process of its own on POSIX, as FolderWalkApart
+// does, while the run has no other thread; nothing where it has not answered within `limit`,
+// or the run stops. On Windows the run looks itself.
+std::optional<bool> is_folder_within(const std::filesystem::path& path,
+                                     std::chrono::milliseconds limit);

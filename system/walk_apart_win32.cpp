@@ -1,3 +1,4 @@
+#include "folder_entries.h"
 #include "walk_apart.h"
 
 // The walk stays the run's own here: a listing that never returns still holds the run.
@@ -16,4 +17,9 @@ const std::vector<UnreadFolder>& FolderWalkApart::unread() const {
 
 const PassedOver& FolderWalkApart::passed_over() const {
   return walk_.passed_over();
+}
+
+std::optional<bool> is_folder_within(const std::filesystem::path& path,
+                                     std::chrono::milliseconds) {
+  return is_folder(path);
 }

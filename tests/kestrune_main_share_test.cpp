@@ -181,6 +181,22 @@ TEST_F(BlockingShare, CtrlCEndsTheRunAtOnceWhateverReadsHang) {
   EXPECT_EQ(desktop_names(), std::vector<std::string>{});
 }
 
+TEST_F(BlockingShare, AFolderThatDoesNotAnswerWhenItIsGivenIsNamedAndAskedAgain) {
+  fs::create_directory(source_ / "day2");
+  write_clip(source_ / "day2" / "late.mov", 1000, 2000, "02:00:00:00");
+  hang("hang_stat", {"day2"});
+  ProgramRun result = run(limited((clips_ / "day2").string() + "\n", 2000));
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(hanging().find("day2"), std::string::npos) << hanging();
+  EXPECT_NE(result.output.find("The folder \"" + (clips_ / "day2").string() +
+                               "\" has not answered within 2 seconds. Check that the drive or "
+                               "the share is connected and answers, then try again.\nDrag and "
+                               "drop folder or enter path\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with(kHeld)) << result.output;
+}
+
 // A way to make the walk's look at the share hang (blocking_fs.py), and the name it hangs on.
 struct HangingWalk {
   const char* way;
