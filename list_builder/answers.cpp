@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "folder_entries.h"
 #include "long_path.h"
 #include "path_text.h"
 
@@ -72,13 +73,15 @@ std::optional<std::string> shell_word(std::string_view text) {
   return word;
 }
 
-std::optional<fs::path> folder_from_answer(std::string_view answer, bool shell_quoting,
-                                           const std::function<bool(const fs::path&)>& is_folder_at) {
+std::optional<fs::path> folder_from_answer(
+    std::string_view answer, bool shell_quoting,
+    const std::function<bool(const fs::path&)>& is_folder_at) {
   if (std::string typed(answer); names_folder(typed, is_folder_at)) return path_from_text(typed);
 
   while (!answer.empty() && is_space(answer.front())) answer.remove_prefix(1);
   while (!answer.empty() && is_space(answer.back())) answer.remove_suffix(1);
-  if (std::string trimmed(answer); names_folder(trimmed, is_folder_at)) return path_from_text(trimmed);
+  if (std::string trimmed(answer); names_folder(trimmed, is_folder_at))
+    return path_from_text(trimmed);
   std::optional<std::string> cleaned;
   if (shell_quoting) {
     cleaned = shell_word(answer);
@@ -88,4 +91,8 @@ std::optional<fs::path> folder_from_answer(std::string_view answer, bool shell_q
   }
   if (cleaned && names_folder(*cleaned, is_folder_at)) return path_from_text(*cleaned);
   return std::nullopt;
+}
+
+std::optional<fs::path> folder_from_answer(std::string_view answer, bool shell_quoting) {
+  return folder_from_answer(answer, shell_quoting, is_folder);
 }

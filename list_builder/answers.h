@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "folder_entries.h"
 #include "timecode.h"
 
 // The rate that a frame-rate menu answer chooses: one letter from A to H, in either case.
@@ -25,7 +24,9 @@ std::optional<std::string> shell_word(std::string_view text);
 // terminal writes a dropped path, with white space around it taken off and then, where
 // `shell_quoting` (POSIX terminals), read as one word of the shell (shell_word), elsewhere with
 // one pair of matching quotes taken off (a Windows console's drop). `is_folder_at` tells
-// whether a path, in the form long_path gives, is a folder.
+// whether a path, in the form long_path gives, is a folder; without it the system is asked.
 std::optional<std::filesystem::path> folder_from_answer(
     std::string_view answer, bool shell_quoting,
-    const std::function<bool(const std::filesystem::path&)>& is_folder_at = is_folder);
+    const std::function<bool(const std::filesystem::path&)>& is_folder_at);
+std::optional<std::filesystem::path> folder_from_answer(std::string_view answer,
+                                                        bool shell_quoting);

@@ -169,8 +169,8 @@ std::string stopped_answering(const std::string& folder, const std::string& what
 }  // namespace
 
 std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit) {
-  return stopped_answering(folder,
-                           std::to_string(clips) + " clips in a row did not answer within " + limit);
+  return stopped_answering(
+      folder, std::to_string(clips) + " clips in a row did not answer within " + limit);
 }
 
 std::string walk_fault_line(const WalkFault& fault, const std::string& limit) {

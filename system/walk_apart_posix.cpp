@@ -183,9 +183,9 @@ std::optional<FoundFile> FolderWalkApart::next() {
 }
 
 bool FolderWalkApart::receive() {
-  const Heard heard = hear(Apart{pid_, output_, stop_slot_},
-                           std::chrono::steady_clock::now() + limit_,
-                           [&](std::string_view bytes) { stream_.add(bytes); });
+  const Heard heard =
+      hear(Apart{pid_, output_, stop_slot_}, std::chrono::steady_clock::now() + limit_,
+           [&](std::string_view bytes) { stream_.add(bytes); });
   if (heard == Heard::bytes) return true;
   const std::string how = finish(heard != Heard::end);
   if (heard == Heard::late)

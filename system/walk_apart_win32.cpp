@@ -19,7 +19,6 @@ const PassedOver& FolderWalkApart::passed_over() const {
   return walk_.passed_over();
 }
 
-std::optional<bool> is_folder_within(const std::filesystem::path& path,
-                                     std::chrono::milliseconds) {
+std::optional<bool> is_folder_within(const std::filesystem::path& path, std::chrono::milliseconds) {
   return is_folder(path);
 }

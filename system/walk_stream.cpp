@@ -154,7 +154,10 @@ bool WalkStreamReader::take_message() {
       telling_ = std::make_shared<std::vector<fs::path>>();
       return true;
     case kName:
-      if (count != 1 || !telling_) break;
+      // A name of one folder's file, never a path that would lead out of the folder.
+      if (count != 1 || !telling_ || !field(0).has_filename() || field(0) != field(0).filename() ||
+          field(0) == "." || field(0) == "..")
+        break;
       telling_->push_back(field(0));
       return true;
     case kFolderDone:
