@@ -3,9 +3,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +11,7 @@
 #include <string_view>
 
 #include "folder_entries.h"
+#include "forked_process.h"
 #include "stop_signals.h"
 #include "test_pause.h"
 #include "walk_apart.h"
@@ -34,25 +32,9 @@ bool send_all(std::string_view bytes) {
 }
 
 // The process that looks at the folders, from fork to its end: it does `work`, writing to the
-// run on descriptor 3. It holds none of the run's other files, pipes or terminal, since one left
-// behind in a listing that never returns would hold them as long.
+// run on descriptor 3.
 [[noreturn]] void look_apart(int output, const sigset_t& mask, const std::function<void()>& work) {
-#ifdef __linux__
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
-  setpgid(0, 0);
-  // The run's stop handler would end the run's children from here.
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
-  sigprocmask(SIG_SETMASK, &mask, nullptr);
-  if (output != 3) dup2(output, 3);
-#ifdef __linux__
-  close_range(4, ~0U, 0);
-#else
-  for (int fd = 4, most = static_cast<int>(sysconf(_SC_OPEN_MAX)); fd < most; ++fd) close(fd);
-#endif
-  const int null = open("/dev/null", O_RDWR);
-  for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
-  if (null > 2) close(null);
+  leave_the_run(output, mask);
   work();
   _exit(0);
 }

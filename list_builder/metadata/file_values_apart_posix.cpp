@@ -4,9 +4,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 #include <cerrno>
 #include <string>
@@ -15,6 +12,7 @@
 #include "file_values.h"
 #include "file_values_apart.h"
 #include "file_values_text.h"
+#include "forked_process.h"
 #include "stop_signals.h"
 #include "test_pause.h"
 
@@ -27,23 +25,7 @@ constexpr std::size_t kValuesCap = 64 * 1024;
 // ExifTool's input held open here would never end), reads the file and writes the values.
 [[noreturn]] void read_apart(int values, ClipTags tags, const std::filesystem::path& file,
                              const FrameRate& rate, const sigset_t& mask) {
-#ifdef __linux__
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
-  setpgid(0, 0);
-  // The run's stop handler would end the run's children from here.
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
-  sigprocmask(SIG_SETMASK, &mask, nullptr);
-  if (values != 3) dup2(values, 3);
-#ifdef __linux__
-  close_range(4, ~0U, 0);
-#else
-  for (int fd = 4, most = static_cast<int>(sysconf(_SC_OPEN_MAX)); fd < most; ++fd) close(fd);
-#endif
-  // Its output and errors go nowhere, so that a process left behind holds no terminal or pipe.
-  const int null = open("/dev/null", O_RDWR);
-  for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
-  if (null > 2) close(null);
+  leave_the_run(values, mask);
   test_only_pause("KESTRUNE_TEST_ONLY_FILE_READ_PAUSE_MS");
   add_file_values(tags, file, rate);
   const std::string text = file_values_text(tags);
