@@ -45,6 +45,13 @@ Walked walked(Walk& walk) {
   return result;
 }
 
+// The files a walk gives, by their paths below the walked folder.
+std::vector<std::string> relatives(FolderWalkApart& walk) {
+  std::vector<std::string> names;
+  while (std::optional<FoundFile> file = walk.next()) names.push_back(file->relative.string());
+  return names;
+}
+
 void expect_same(const Walked& got, const Walked& expected) {
   EXPECT_EQ(got.files, expected.files);
   ASSERT_EQ(got.unread.size(), expected.unread.size());
@@ -163,37 +170,51 @@ TEST_F(WalkApart, AStreamCutShortNeverEndsAndOneOfOtherBytesIsDamaged) {
   }
 }
 
-TEST_F(WalkApart, AListingThatDoesNotAnswerIsNamedOnceTheLimitHasPassed) {
+TEST_F(WalkApart, AWalkThatStopsMidWayIsAFaultNamingItsFolderNeverAShortWalk) {
   touch("a.mov");
   touch("day1/b.mov");
   touch("day2/c.mov");
-  // Held as it begins to list the third folder entered: day2.
-  setenv("KESTRUNE_TEST_ONLY_WALK_HOLD", "3", 1);
-  FolderWalkApart walk(root_, std::chrono::milliseconds(300));
-  std::vector<std::string> names;
-  while (std::optional<FoundFile> file = walk.next()) names.push_back(file->relative.string());
-  EXPECT_EQ(names, (std::vector<std::string>{"a.mov", "day1/b.mov"}));
-  ASSERT_TRUE(walk.fault());
-  EXPECT_TRUE(walk.fault()->timed_out);
-  EXPECT_EQ(walk.fault()->folder, root_ / "day2");
-  EXPECT_FALSE(walk.next());
-  // Held where it can be ended, it is gone.
-  EXPECT_EQ(children_held(), 0);
-}
-
-TEST_F(WalkApart, AWalkEndedMidWayIsAFaultNotAShortWalk) {
-  touch("a.mov");
-  touch("day1/b.mov");
-  touch("day2/c.mov");
-  setenv("KESTRUNE_TEST_ONLY_WALK_FAILURE", "2", 1);
-  FolderWalkApart walk(root_, std::chrono::seconds(60));
-  std::vector<std::string> names;
-  while (std::optional<FoundFile> file = walk.next()) names.push_back(file->relative.string());
-  EXPECT_EQ(names, (std::vector<std::string>{"a.mov"}));
-  ASSERT_TRUE(walk.fault());
-  EXPECT_FALSE(walk.fault()->timed_out);
-  EXPECT_EQ(walk.fault()->folder, root_ / "day1");
-  EXPECT_EQ(walk.fault()->reason, "was ended by signal 9 (Killed)");
+  struct Case {
+    const char* seam;
+    const char* call;
+    std::chrono::milliseconds limit;
+    std::vector<std::string> files;
+    const char* folder;
+    bool timed_out;
+    std::string reason;
+  };
+  const Case cases[] = {
+      // Held past the limit as it begins to list the third folder entered; held where it can
+      // be ended, it is gone once it is ended.
+      {"KESTRUNE_TEST_ONLY_WALK_HOLD",
+       "3",
+       std::chrono::milliseconds(300),
+       {"a.mov", "day1/b.mov"},
+       "day2",
+       true,
+       ""},
+      // Killed as it begins to list the second.
+      {"KESTRUNE_TEST_ONLY_WALK_FAILURE",
+       "2",
+       std::chrono::seconds(60),
+       {"a.mov"},
+       "day1",
+       false,
+       "was ended by signal 9 (Killed)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seam);
+    setenv(c.seam, c.call, 1);
+    FolderWalkApart walk(root_, c.limit);
+    EXPECT_EQ(relatives(walk), c.files);
+    unsetenv(c.seam);
+    ASSERT_TRUE(walk.fault());
+    EXPECT_EQ(walk.fault()->timed_out, c.timed_out);
+    EXPECT_EQ(walk.fault()->folder, root_ / c.folder);
+    EXPECT_EQ(walk.fault()->reason, c.reason);
+    EXPECT_FALSE(walk.next());
+    EXPECT_EQ(children_held(), 0);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -100,6 +101,28 @@ class BlockingShare : public DesktopScene {
     return o;
   }
 
+  // Runs `o`, sends it Ctrl+C once everything in `names` hangs, and checks that it ended whole
+  // at once, with the held line last and nothing left on the Desktop.
+  void expect_ctrl_c_ends_it_whole(ProgramOptions o, const std::vector<std::string>& names) {
+    auto all_hang = [&] {
+      return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+        return hanging().find(name) != std::string::npos;
+      });
+    };
+    o.timeout = std::chrono::seconds(30);
+    o.while_running = [&](int pid) {
+      for (int i = 0; i < 1500 && !all_hang(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_TRUE(all_hang()) << hanging();
+      kill(pid, SIGINT);
+      EXPECT_TRUE(ended_whole(pid));
+    };
+    ProgramRun stopped = run(o);
+    EXPECT_EQ(stopped.status, -1) << stopped.output;
+    EXPECT_TRUE(stopped.output.ends_with(kHeld)) << stopped.output;
+    EXPECT_EQ(desktop_names(), std::vector<std::string>{});
+  }
+
   fs::path source_, control_;
   pid_t share_ = -1;
 };
@@ -165,20 +188,8 @@ TEST_F(BlockingShare, CtrlCEndsTheRunAtOnceWhateverReadsHang) {
   // Reads that would hold the run for good but for the stop: the limit is far away.
   hang("hang", {"clip_1.mov"});
   hang("hang_reopen", {"track.mov"});
-  ProgramOptions o = limited(clips_.string() + "\nc\n0\nx\n", 600000);
-  o.timeout = std::chrono::seconds(30);
-  o.while_running = [&](int pid) {
-    for (int i = 0; i < 1500 && hanging().find("track.mov") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_NE(hanging().find("clip_1.mov"), std::string::npos);
-    EXPECT_NE(hanging().find("track.mov"), std::string::npos);
-    kill(pid, SIGINT);
-    EXPECT_TRUE(ended_whole(pid));
-  };
-  ProgramRun stopped = run(o);
-  EXPECT_EQ(stopped.status, -1) << stopped.output;
-  EXPECT_TRUE(stopped.output.ends_with(kHeld)) << stopped.output;
-  EXPECT_EQ(desktop_names(), std::vector<std::string>{});
+  expect_ctrl_c_ends_it_whole(limited(clips_.string() + "\nc\n0\nx\n", 600000),
+                              {"clip_1.mov", "track.mov"});
 }
 
 TEST_F(BlockingShare, AFolderThatDoesNotAnswerWhenItIsGivenIsNamedAndAskedAgain) {
@@ -236,19 +247,7 @@ TEST_P(WalkOnABlockingShare, AFolderThatStopsListingIsNamedAndTheEarlierListKept
 
 TEST_P(WalkOnABlockingShare, CtrlCEndsTheRunAtOnceWhileTheWalkHangs) {
   hang(GetParam().way, {GetParam().name});
-  ProgramOptions o = limited(clips_.string() + "\nc\n0\nx\n", 600000);
-  o.timeout = std::chrono::seconds(30);
-  o.while_running = [&](int pid) {
-    for (int i = 0; i < 1500 && hanging().find(GetParam().name) == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_NE(hanging().find(GetParam().name), std::string::npos);
-    kill(pid, SIGINT);
-    EXPECT_TRUE(ended_whole(pid));
-  };
-  ProgramRun stopped = run(o);
-  EXPECT_EQ(stopped.status, -1) << stopped.output;
-  EXPECT_TRUE(stopped.output.ends_with(kHeld)) << stopped.output;
-  EXPECT_EQ(desktop_names(), std::vector<std::string>{});
+  expect_ctrl_c_ends_it_whole(limited(clips_.string() + "\nc\n0\nx\n", 600000), {GetParam().name});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WalkOnABlockingShare,
