@@ -161,7 +161,9 @@ TEST_F(WalkApart, AStreamCutShortNeverEndsAndOneOfOtherBytesIsDamaged) {
   }
   for (const std::string& bytes :
        {std::string("X\0\0\0\0", 5), std::string("Z\1\0\0\0x", 6), std::string("N\0\0\0\0", 5),
-        std::string("E\xff\xff\xff\xff", 5), std::string("E\x05\0\0\0\x09\0\0\0x", 10)}) {
+        std::string("E\xff\xff\xff\xff", 5), std::string("E\x05\0\0\0\x09\0\0\0x", 10),
+        // A name that would lead out of its folder.
+        std::string("F\x0a\0\0\0\x02\0\0\0/c\0\0\0\0N\x08\0\0\0\x04\0\0\0../x", 28)}) {
     WalkStreamReader reader(root_);
     reader.add(bytes);
     EXPECT_FALSE(reader.next());

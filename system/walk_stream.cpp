@@ -153,13 +153,14 @@ bool WalkStreamReader::take_message() {
       relative_ = field(1);
       telling_ = std::make_shared<std::vector<fs::path>>();
       return true;
-    case kName:
-      // A name of one folder's file, never a path that would lead out of the folder.
-      if (count != 1 || !telling_ || !field(0).has_filename() || field(0) != field(0).filename() ||
-          field(0) == "." || field(0) == "..")
-        break;
-      telling_->push_back(field(0));
+    case kName: {
+      if (count != 1 || !telling_) break;
+      // A name of one of the folder's files, never a path that would lead out of the folder.
+      fs::path name = field(0);
+      if (name.empty() || name != name.filename() || name == "." || name == "..") break;
+      telling_->push_back(std::move(name));
       return true;
+    }
     case kFolderDone:
       if (count != 0 || !telling_) break;
       files_ = std::move(telling_);
