@@ -64,10 +64,6 @@ TEST_F(NoSilentGaps, LinksToFoldersAndWhatIsNoFileAreNamedAfterTheWalk) {
 }
 
 TEST_F(NoSilentGaps, AClipWhoseOwnReadDoesNotAnswerInTimeGetsExifToolsValues) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "a build with AddressSanitizer reads a clip's file in its reading thread, "
-                  "without the limit";
-#endif
   // Its timecode track is read from the file after ExifTool; that read is held past the limit.
   // (tests/kestrune_main_share_test.cpp holds it in a read that never returns.)
   clip("A.mov");

@@ -54,10 +54,6 @@ class BlockingShare : public DesktopScene {
       write_clip(source_ / name, 1000, 2000, "01:00:00:00");
     // A timecode track, which Kestrune reads from the file itself after ExifTool.
     fs::copy_file(fixture_folder("tc_25.mov") / "tc_25.mov", source_ / "track.mov");
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a build with AddressSanitizer reads a clip's file in its reading thread, "
-                    "without the limit";
-#endif
     if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "/dev/fuse is missing, so no share is made";
     if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
     std::vector<std::string> args{"/usr/bin/python3", BLOCKING_FS, source_.string(),
