@@ -133,6 +133,31 @@ TEST_F(BlockingShare, AClipWhoseOwnReadHangsGetsExifToolsValues) {
   EXPECT_NE(list.find("000005  track.mov V     C        00:00:00:00"), std::string::npos) << list;
 }
 
+TEST_F(BlockingShare, ARedClipWhoseOwnReadHangsAndAFrameRunWhoseFirstFrameHangsAreLeftOut) {
+  // ExifTool's read of the RED file passes; Kestrune's own, which counts its frames, then hangs.
+  fs::copy_file(red_folder() / "A001_C001_0101AB_001.R3D", source_ / "A001_C001_0101AB_001.R3D");
+  fs::create_directory(source_ / "pull");
+  for (const char* frame : {"sh010_comp_v001.1001.exr", "sh010_comp_v001.1002.exr"})
+    fs::copy_file(sequence_folder() / "pull" / frame, source_ / "pull" / frame);
+  hang("hang_reopen", {"A001_C001_0101AB_001.R3D"});
+  hang("hang", {"sh010_comp_v001.1001.exr"});
+  ProgramRun result = run(limited(clips_.string() + "\nc\n0\nx\n", 2000));
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(hanging().find("A001_C001_0101AB_001.R3D"), std::string::npos);
+  EXPECT_NE(result.output.find("Left out \"A001_C001_0101AB_001.R3D\": Kestrune cannot count the "
+                               "frames of this RED file (it did not answer within 2 seconds)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("Left out \"pull/sh010_comp_v001.[1001-1002].exr\": ExifTool had "
+                               "not answered after 2 seconds, so Kestrune ended it."),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with(kHeld)) << result.output;
+  const std::string list = read_file(list_);
+  EXPECT_NE(list.find("000001  clip_1.mov V"), std::string::npos) << list;
+  EXPECT_NE(list.find("000005  track.mov V"), std::string::npos) << list;
+}
+
 TEST_F(BlockingShare, AShareThatStopsAnsweringIsNamedAndTheEarlierListKept) {
   hang("hang_all");
   std::ofstream(list_, std::ios::binary) << kEarlier;

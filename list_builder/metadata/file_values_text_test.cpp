@@ -66,8 +66,9 @@ TEST(FileValuesText, TakesNothingFromATextCutShortOrWrong) {
 // A request names the reads by their flags and the files by paths of any byte but NUL.
 TEST(FileValuesText, GivesBackARequest) {
   FileRequest red{{.red = true}, "/card/A001_C001_001.R3D", {"/card/A001_C001_002.R3D"}};
-  FileRequest odd{{.movie_frames = true, .track_start = true, .sound = true, .time_reference = true},
-                   "/card/a \"clip\"\nwith a line end.mov"};
+  FileRequest odd{
+      {.movie_frames = true, .track_start = true, .sound = true, .time_reference = true},
+      "/card/a \"clip\"\nwith a line end.mov"};
   FileRequest stream{{.stream_frames = true}, "/card/00000.MTS"};
   for (const FileRequest& request : {red, odd, stream}) {
     std::optional<FileRequest> taken = take_file_request(file_request_text(request));
@@ -77,8 +78,8 @@ TEST(FileValuesText, GivesBackARequest) {
     EXPECT_EQ(taken->more, request.more);
   }
   using namespace std::string_literals;
-  for (std::string wrong : {""s, "100000\0"s, "10000\0/a\0"s, "1000002\0/a\0"s,
-                            "100000\0/a"s, "100000\0/a\0\0"s, "100000\0\0/a\0"s}) {
+  for (std::string wrong : {""s, "100000\0"s, "10000\0/a\0"s, "1000002\0/a\0"s, "100000\0/a"s,
+                            "100000\0/a\0\0"s, "100000\0\0/a\0"s}) {
     EXPECT_FALSE(take_file_request(wrong)) << wrong;
   }
 }
