@@ -134,8 +134,9 @@ int next_socket(int requests) {
   _exit(0);
 }
 
-// Hands `socket` to the starter; false where the starter is gone or does not take it now.
-bool hand_over(int socket) {
+// Hands `socket` to the starter: true once it took it, false where the starter is gone, nothing
+// where it did not take it in time.
+std::optional<bool> hand_over(int socket, std::chrono::steady_clock::time_point deadline) {
   char byte = 0;
   iovec data{&byte, 1};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
@@ -149,10 +150,14 @@ bool hand_over(int socket) {
   header->cmsg_type = SCM_RIGHTS;
   header->cmsg_len = CMSG_LEN(sizeof(int));
   std::memcpy(CMSG_DATA(header), &socket, sizeof socket);
-  ssize_t n;
-  while ((n = sendmsg(starter, &message, MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 && errno == EINTR) {
+  for (;;) {
+    if (sendmsg(starter, &message, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) return true;
+    if (errno != EINTR && errno != EAGAIN) return false;
+    if (std::chrono::steady_clock::now() >= deadline || run_is_ending()) return std::nullopt;
+    // Readers side by side may fill its queue for a moment.
+    pollfd room{starter, POLLOUT, 0};
+    poll(&room, 1, 100);
   }
-  return n == 1;
 }
 
 // One reading process's exchange on the run's end of its socket: the request out, its number
@@ -236,11 +241,12 @@ std::optional<std::string> values_apart(const FileRequest& request,
                                         std::chrono::steady_clock::time_point deadline) {
   int ends[2];
   if (starter < 0 || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return "";
-  const bool handed = hand_over(ends[1]);
+  const std::optional<bool> handed = hand_over(ends[1], deadline);
   close(ends[1]);
-  const int counted = handed ? fcntl(ends[0], F_DUPFD_CLOEXEC, 0) : -1;
+  const int counted = handed && *handed ? fcntl(ends[0], F_DUPFD_CLOEXEC, 0) : -1;
   if (counted < 0) {
     close(ends[0]);
+    if (!handed) return std::nullopt;
     return "";
   }
   count_read(counted);
@@ -263,10 +269,13 @@ void start_reading_apart() {
   const pid_t pid = fork();
   if (pid == 0) start_readings(ends[1], run);
   close(ends[1]);
-  if (pid < 0)
+  if (pid < 0) {
     close(ends[0]);
-  else
-    starter = ends[0];
+    return;
+  }
+  starter = ends[0];
+  // Ended with the run's children, and with them every reading process it started.
+  end_with_run(pid);
 }
 
 bool add_file_values_within(ClipTags& tags, const std::filesystem::path& file,
