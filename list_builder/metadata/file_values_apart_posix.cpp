@@ -60,15 +60,37 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
+// Ends this process once `parent`, which forked it, ends, where the system can; the end of its
+// socket ends it elsewhere.
+void die_with(pid_t parent) {
+#ifdef __linux__
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
+#else
+  (void)parent;
+#endif
+}
+
+// A message of one byte that carries one descriptor (SCM_RIGHTS) from the run to the starter.
+struct SocketMessage {
+  char byte = 0;
+  iovec data{&byte, 1};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+
+  SocketMessage() {
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+  }
+  SocketMessage(const SocketMessage&) = delete;
+};
+
 // The reading process, forked by the starter: says its number, takes the request to its end,
 // reads the file and writes the values.
 [[noreturn]] void read_apart(int socket, pid_t starter_pid) {
-#ifdef __linux__
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != starter_pid) _exit(1);
-#else
-  (void)starter_pid;
-#endif
+  die_with(starter_pid);
   // A group of its own, which the run ends as it ends an ExifTool's.
   setpgid(0, 0);
   keep_only(socket);
@@ -91,18 +113,11 @@ bool write_all(int fd, std::string_view text) {
 // The socket that the message on `requests` hands over, or -1 at the run's end.
 int next_socket(int requests) {
   for (;;) {
-    char byte;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t n = recvmsg(requests, &message, 0);
+    SocketMessage given;
+    const ssize_t n = recvmsg(requests, &given.message, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return -1;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    cmsghdr* header = CMSG_FIRSTHDR(&given.message);
     if (header == nullptr || header->cmsg_type != SCM_RIGHTS) continue;
     int socket;
     std::memcpy(&socket, CMSG_DATA(header), sizeof socket);
@@ -113,12 +128,7 @@ int next_socket(int requests) {
 // The starter, from its fork to its end: it forks a reading process for each socket handed to
 // it, until the run's end of `requests` closes, or the run ends.
 [[noreturn]] void start_readings(int requests, pid_t run) {
-#ifdef __linux__
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != run) _exit(0);
-#else
-  (void)run;
-#endif
+  die_with(run);
   // No terminal: Ctrl+C and a closed terminal reach the run, which ends its reads itself.
   setsid();
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
@@ -137,21 +147,14 @@ int next_socket(int requests) {
 // Hands `socket` to the starter: true once it took it, false where the starter is gone, nothing
 // where it did not take it in time.
 std::optional<bool> hand_over(int socket, std::chrono::steady_clock::time_point deadline) {
-  char byte = 0;
-  iovec data{&byte, 1};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message{};
-  message.msg_iov = &data;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  SocketMessage handed;
+  cmsghdr* header = CMSG_FIRSTHDR(&handed.message);
   header->cmsg_level = SOL_SOCKET;
   header->cmsg_type = SCM_RIGHTS;
   header->cmsg_len = CMSG_LEN(sizeof(int));
   std::memcpy(CMSG_DATA(header), &socket, sizeof socket);
   for (;;) {
-    if (sendmsg(starter, &message, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) return true;
+    if (sendmsg(starter, &handed.message, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) return true;
     if (errno != EINTR && errno != EAGAIN) return false;
     if (std::chrono::steady_clock::now() >= deadline || run_is_ending()) return std::nullopt;
     // Readers side by side may fill its queue for a moment.
