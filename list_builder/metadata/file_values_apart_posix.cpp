@@ -228,7 +228,9 @@ std::optional<std::string> exchange_until(Exchange& exchange,
 
 // Ends a reading process that did not answer in time. One that is not gone a few moments later
 // (its read never returns) is left to the count of reads held, to die once its read returns.
-void end_late(const Exchange& exchange) {
+void end_late(Exchange& exchange) {
+  // Its number may have come with the deadline.
+  if (exchange.pid < 0) exchange.read_some();
   for (int step = 0; step < 1000; ++step) {
     pollfd gone{exchange.socket, 0, 0};
     // Looked at before it is sent its end, so that a number the system gave again is not hit.
