@@ -25,6 +25,7 @@
 #include "exiftool_reader.h"
 #include "exiftool_trust.h"
 #include "file_kind.h"
+#include "file_values_apart.h"
 #include "in_order.h"
 #include "left_out_summary.h"
 #include "list_file.h"
@@ -76,7 +77,7 @@ constexpr const char* kHeldLine =
 // Says so where a child that was ended has not died, after the moments a child takes to die.
 void tell_if_held() {
   for (int step = 0; step < 20; ++step) {
-    if (children_held() == 0) return;
+    if (reads_held() == 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   console_notice(kHeldLine);
@@ -282,8 +283,8 @@ struct Reading {
 // The progress line while the oldest clip given is read, counted among the clips found so far.
 std::string progress_line(const Reading& reading) {
   return "Reading clip " + std::to_string(reading.written + 1) + " of " +
-         std::to_string(reading.found) +
-         (reading.walked_all ? "" : " found so far") + ": " + reading.shown.front();
+         std::to_string(reading.found) + (reading.walked_all ? "" : " found so far") + ": " +
+         reading.shown.front();
 }
 
 // The line that ends the run when the clip just taken is the last of a row that timed out.
@@ -485,6 +486,8 @@ void kestrune() {
 
 int main() {
   console_title("Kestrune");
+  // Before any thread starts.
+  start_reading_apart();
   say_when_held(kHeldLine);
   kestrune();
   return 0;

@@ -1,12 +1,21 @@
 #pragma once
 
-#include <signal.h>
+#include <sys/types.h>
 
-// A process forked from the run for one piece of work, so that a call that never returns (a
-// read or a listing on a share that stopped answering) holds only it. POSIX only.
+#include <string_view>
 
-// Called first in the process just forked: it then holds nothing of the run that one left
-// behind must not hold (the run's files and pipes; its standard input, output and errors go to
-// /dev/null), `keep` becomes its descriptor 3, the stop signals' handlers are reset and `mask`
-// restored, and it is in a group of its own that dies with the run.
-void leave_the_run(int keep, const sigset_t& mask);
+// What a process forked from the run does first, so that one left behind, held in a read or a
+// listing that never returns (a share that stopped answering), holds nothing of the run's.
+// POSIX only.
+
+// Closes every descriptor but 3, puts `kept` there, and stdin, stdout and stderr on /dev/null,
+// so that the process holds none of the run's files, pipes or terminal (an ExifTool's input
+// held open here would never end).
+void keep_only(int kept);
+
+// Ends this process once `parent`, which forked it, ends, where the system can; elsewhere the
+// end of what it writes to ends it.
+void die_with(pid_t parent);
+
+// Writes all of `text` to `fd`; false once it is read no more.
+bool write_all(int fd, std::string_view text);

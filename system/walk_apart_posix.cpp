@@ -20,21 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes all of `bytes` to the run; false once it no longer reads them.
-bool send_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(3, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // The process that looks at the folders, from fork to its end: it does `work`, writing to the
 // run on descriptor 3.
-[[noreturn]] void look_apart(int output, const sigset_t& mask, const std::function<void()>& work) {
-  leave_the_run(output, mask);
+[[noreturn]] void look_apart(int output, pid_t run, const sigset_t& mask,
+                             const std::function<void()>& work) {
+  die_with(run);
+  setpgid(0, 0);
+  // The run's stop handler would end the run's children from here.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  keep_only(output);
   work();
   _exit(0);
 }
@@ -56,8 +51,9 @@ std::expected<Apart, std::string> start_apart(const std::function<void()>& work)
   sigset_t all, old;
   sigfillset(&all);
   sigprocmask(SIG_SETMASK, &all, &old);
+  const pid_t run = getpid();
   const pid_t pid = fork();
-  if (pid == 0) look_apart(ends[1], old, work);
+  if (pid == 0) look_apart(ends[1], run, old, work);
   const int fork_error = errno;
   sigprocmask(SIG_SETMASK, &old, nullptr);
   close(ends[1]);
@@ -129,10 +125,12 @@ std::string reap_apart(Apart& apart, bool end) {
 FolderWalkApart::FolderWalkApart(const fs::path& folder, std::chrono::milliseconds limit)
     : stream_(folder), limit_(limit) {
   std::expected<Apart, std::string> started = start_apart([&] {
-    send_walk(folder, send_all, [](const fs::path&) {
-      test_only_hold("KESTRUNE_TEST_ONLY_WALK_HOLD");
-      if (test_only_failure("KESTRUNE_TEST_ONLY_WALK_FAILURE")) raise(SIGKILL);
-    });
+    send_walk(
+        folder, [](std::string_view bytes) { return write_all(3, bytes); },
+        [](const fs::path&) {
+          test_only_hold("KESTRUNE_TEST_ONLY_WALK_HOLD");
+          if (test_only_failure("KESTRUNE_TEST_ONLY_WALK_FAILURE")) raise(SIGKILL);
+        });
   });
   if (!started) {
     fault_ = WalkFault{folder, false, "could not start (" + started.error() + ")"};
@@ -196,7 +194,7 @@ const PassedOver& FolderWalkApart::passed_over() const {
 
 std::optional<bool> is_folder_within(const fs::path& path, std::chrono::milliseconds limit) {
   std::expected<Apart, std::string> started =
-      start_apart([&] { send_all(is_folder(path) ? "y" : "n"); });
+      start_apart([&] { write_all(3, is_folder(path) ? "y" : "n"); });
   // Where no process can look, the run looks itself.
   if (!started) return is_folder(path);
   std::string answer;

@@ -120,7 +120,7 @@ TEST_F(WalkApart, GivesWhatTheWalkGivesInItsOrder) {
   FolderWalkApart apart(root_, std::chrono::seconds(60));
   expect_same(walked(apart), expected);
   EXPECT_FALSE(apart.fault());
-  EXPECT_EQ(children_held(), 0);
+  EXPECT_EQ(reads_held(), 0);
 }
 
 TEST_F(WalkApart, TheStreamGivesTheWalkWhateverPiecesItComesIn) {
@@ -215,7 +215,7 @@ TEST_F(WalkApart, AWalkThatStopsMidWayIsAFaultNamingItsFolderNeverAShortWalk) {
     EXPECT_EQ(walk.fault()->folder, root_ / c.folder);
     EXPECT_EQ(walk.fault()->reason, c.reason);
     EXPECT_FALSE(walk.next());
-    EXPECT_EQ(children_held(), 0);
+    EXPECT_EQ(reads_held(), 0);
   }
 }
 

@@ -55,10 +55,6 @@ class BlockingShare : public DesktopScene {
       write_clip(source_ / name, 1000, 2000, "01:00:00:00");
     // A timecode track, which Kestrune reads from the file itself after ExifTool.
     fs::copy_file(fixture_folder("tc_25.mov") / "tc_25.mov", source_ / "track.mov");
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a build with AddressSanitizer reads a clip's file in its reading thread, "
-                    "without the limit";
-#endif
     if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "/dev/fuse is missing, so no share is made";
     if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
     std::vector<std::string> args{"/usr/bin/python3", BLOCKING_FS, source_.string(),
@@ -158,6 +154,31 @@ TEST_F(BlockingShare, AClipWhoseOwnReadHangsGetsExifToolsValues) {
   EXPECT_TRUE(result.output.ends_with(kHeld)) << result.output;
   const std::string list = read_file(list_);
   EXPECT_NE(list.find("000005  track.mov V     C        00:00:00:00"), std::string::npos) << list;
+}
+
+TEST_F(BlockingShare, ARedClipWhoseOwnReadHangsAndAFrameRunWhoseFirstFrameHangsAreLeftOut) {
+  // ExifTool's read of the RED file passes; Kestrune's own, which counts its frames, then hangs.
+  fs::copy_file(red_folder() / "A001_C001_0101AB_001.R3D", source_ / "A001_C001_0101AB_001.R3D");
+  fs::create_directory(source_ / "pull");
+  for (const char* frame : {"sh010_comp_v001.1001.exr", "sh010_comp_v001.1002.exr"})
+    fs::copy_file(sequence_folder() / "pull" / frame, source_ / "pull" / frame);
+  hang("hang_reopen", {"A001_C001_0101AB_001.R3D"});
+  hang("hang", {"sh010_comp_v001.1001.exr"});
+  ProgramRun result = run(limited(clips_.string() + "\nc\n0\nx\n", 2000));
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(hanging().find("A001_C001_0101AB_001.R3D"), std::string::npos);
+  EXPECT_NE(result.output.find("Left out \"A001_C001_0101AB_001.R3D\": Kestrune cannot count the "
+                               "frames of this RED file (it did not answer within 2 seconds)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("Left out \"pull/sh010_comp_v001.[1001-1002].exr\": ExifTool had "
+                               "not answered after 2 seconds, so Kestrune ended it."),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with(kHeld)) << result.output;
+  const std::string list = read_file(list_);
+  EXPECT_NE(list.find("000001  clip_1.mov V"), std::string::npos) << list;
+  EXPECT_NE(list.find("000005  track.mov V"), std::string::npos) << list;
 }
 
 TEST_F(BlockingShare, AShareThatStopsAnsweringIsNamedAndTheEarlierListKept) {
