@@ -14,9 +14,10 @@ namespace {
 
 // A NUL ends a name for the system, so an answer with one would be taken for the folder named
 // by what comes before it.
-bool names_folder(const std::string& text) {
+bool names_folder(const std::string& text,
+                  const std::function<bool(const fs::path&)>& is_folder_at) {
   return !text.empty() && text.find('\0') == std::string::npos &&
-         is_folder(long_path(path_from_text(text)));
+         is_folder_at(long_path(path_from_text(text)));
 }
 
 // The menu's rates, in the order of its letters from A.
@@ -72,12 +73,15 @@ std::optional<std::string> shell_word(std::string_view text) {
   return word;
 }
 
-std::optional<fs::path> folder_from_answer(std::string_view answer, bool shell_quoting) {
-  if (std::string typed(answer); names_folder(typed)) return path_from_text(typed);
+std::optional<fs::path> folder_from_answer(
+    std::string_view answer, bool shell_quoting,
+    const std::function<bool(const fs::path&)>& is_folder_at) {
+  if (std::string typed(answer); names_folder(typed, is_folder_at)) return path_from_text(typed);
 
   while (!answer.empty() && is_space(answer.front())) answer.remove_prefix(1);
   while (!answer.empty() && is_space(answer.back())) answer.remove_suffix(1);
-  if (std::string trimmed(answer); names_folder(trimmed)) return path_from_text(trimmed);
+  if (std::string trimmed(answer); names_folder(trimmed, is_folder_at))
+    return path_from_text(trimmed);
   std::optional<std::string> cleaned;
   if (shell_quoting) {
     cleaned = shell_word(answer);
@@ -85,6 +89,10 @@ std::optional<fs::path> folder_from_answer(std::string_view answer, bool shell_q
              answer.back() == answer.front()) {
     cleaned = std::string(answer.substr(1, answer.size() - 2));
   }
-  if (cleaned && names_folder(*cleaned)) return path_from_text(*cleaned);
+  if (cleaned && names_folder(*cleaned, is_folder_at)) return path_from_text(*cleaned);
   return std::nullopt;
+}
+
+std::optional<fs::path> folder_from_answer(std::string_view answer, bool shell_quoting) {
+  return folder_from_answer(answer, shell_quoting, is_folder);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ std::optional<std::string> shell_word(std::string_view text);
 // The folder that a folder answer names: the answer as typed, or else the answer as a
 // terminal writes a dropped path, with white space around it taken off and then, where
 // `shell_quoting` (POSIX terminals), read as one word of the shell (shell_word), elsewhere with
-// one pair of matching quotes taken off (a Windows console's drop).
+// one pair of matching quotes taken off (a Windows console's drop). `is_folder_at` tells
+// whether a path, in the form long_path gives, is a folder; without it the system is asked.
+std::optional<std::filesystem::path> folder_from_answer(
+    std::string_view answer, bool shell_quoting,
+    const std::function<bool(const std::filesystem::path&)>& is_folder_at);
 std::optional<std::filesystem::path> folder_from_answer(std::string_view answer,
                                                         bool shell_quoting);

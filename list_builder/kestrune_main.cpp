@@ -25,6 +25,7 @@
 #include "exiftool_reader.h"
 #include "exiftool_trust.h"
 #include "file_kind.h"
+#include "file_values_apart.h"
 #include "in_order.h"
 #include "left_out_summary.h"
 #include "list_file.h"
@@ -35,7 +36,7 @@
 #include "shared_reels.h"
 #include "start_notices.h"
 #include "stop_signals.h"
-#include "walk.h"
+#include "walk_apart.h"
 #include "walk_clip.h"
 #include "walk_notices.h"
 
@@ -76,7 +77,7 @@ constexpr const char* kHeldLine =
 // Says so where a child that was ended has not died, after the moments a child takes to die.
 void tell_if_held() {
   for (int step = 0; step < 20; ++step) {
-    if (children_held() == 0) return;
+    if (reads_held() == 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   console_notice(kHeldLine);
@@ -178,9 +179,24 @@ fs::path ask_folder() {
       console_print("Enter folder path");
       end_program(0);
     }
-    if (auto folder = folder_from_answer(dir, shell_quoting)) return *folder;
-    console_print("Kestrune cannot find the folder " + in_quotes(dir) +
-                  ". Check the path and try again.");
+    // A folder on a drive or share that stopped answering is named, not waited for past the
+    // limit; the answer's other forms are not looked for there.
+    std::optional<fs::path> silent;
+    auto is_folder_at = [&](const fs::path& path) {
+      if (silent) return false;
+      std::optional<bool> folder = is_folder_within(path, exiftool_time_limit());
+      if (!folder) silent = path;
+      return folder.value_or(false);
+    };
+    if (auto folder = folder_from_answer(dir, shell_quoting, is_folder_at)) return *folder;
+    if (silent)
+      console_print("The folder " + in_quotes(dir) + " has not answered within " +
+                    limit_text(exiftool_time_limit()) +
+                    ". Check that the drive or the share is connected and answers, then try "
+                    "again.");
+    else
+      console_print("Kestrune cannot find the folder " + in_quotes(dir) +
+                    ". Check the path and try again.");
   }
 }
 
@@ -267,8 +283,8 @@ struct Reading {
 // The progress line while the oldest clip given is read, counted among the clips found so far.
 std::string progress_line(const Reading& reading) {
   return "Reading clip " + std::to_string(reading.written + 1) + " of " +
-         std::to_string(reading.found) +
-         (reading.walked_all ? "" : " found so far") + ": " + reading.shown.front();
+         std::to_string(reading.found) + (reading.walked_all ? "" : " found so far") + ": " +
+         reading.shown.front();
 }
 
 // The line that ends the run when the clip just taken is the last of a row that timed out.
@@ -285,7 +301,8 @@ std::optional<std::string> time_out_stop(const fs::path& folder, const ClipReadi
 // walk gives the readers its files as it finds them.
 WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut& left_out,
                        ListedClips& listed) {
-  FolderWalk walk(folder);
+  // Started first, while the run has no other thread.
+  FolderWalkApart walk(folder, exiftool_time_limit());
   // A progress line, only where a person watches a console, erased before every notice.
   bool progress = console_interactive();
   auto tell = [progress](const std::string& notice) {
@@ -295,6 +312,7 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
   };
   WalkSummary summary;
   Reading reading;
+  std::optional<std::string> stop;
   // The next file that may be a clip: the run's own files beside the list, when the list's
   // folder is walked, are no clips, and a clip's proxy and a P2 clip's sound files are counted
   // without being read.
@@ -308,6 +326,7 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
       }
       return file;
     }
+    if (walk.fault()) stop = walk_fault_line(*walk.fault(), limit_text(exiftool_time_limit()));
     return std::nullopt;
   };
   // The clips of one folder's files at a time (a spanned RED clip or a run of frames is one),
@@ -337,13 +356,12 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
   // Placed here, in the walk's order, so that a clip's place never depends on which clip
   // was read first.
   RecordDay day(*run.rate);
-  std::optional<std::string> stop;
   int time_outs_in_a_row = 0;
   run_in_order<WalkClip, ClipReading>(
       next_clip, readers, readers * kReadAhead,
       [&](const WalkClip& clip) { return read_clip(clip, run); },
       [&](const WalkClip& clip, ClipReading& read) {
-        stop = take_clip(clip, read, run, day, summary, left_out, listed, tell);
+        if (!stop) stop = take_clip(clip, read, run, day, summary, left_out, listed, tell);
         if (!stop) stop = time_out_stop(folder, read, time_outs_in_a_row);
         reading.shown.pop_front();
         ++reading.written;
@@ -468,6 +486,8 @@ void kestrune() {
 
 int main() {
   console_title("Kestrune");
+  // Before any thread starts.
+  start_reading_apart();
   say_when_held(kHeldLine);
   kestrune();
   return 0;

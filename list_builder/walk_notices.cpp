@@ -157,11 +157,29 @@ std::string no_clip_read_line(const std::string& folder, const WalkSummary& summ
          (damaged.empty() ? "Check the files named above, then run Kestrune again." : damaged);
 }
 
-std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit) {
-  return "The folder " + in_quotes(folder) + " stopped answering: " + std::to_string(clips) +
-         " clips in a row did not answer within " + limit +
+namespace {
+
+// The line that ends a run whose folder stopped answering, `what` (did not answer within ...).
+std::string stopped_answering(const std::string& folder, const std::string& what) {
+  return "The folder " + in_quotes(folder) + " stopped answering: " + what +
          ", so Kestrune stopped reading it and made no list, and an earlier list is as it was. "
          "Check that the drive or the share is connected and answers, then run Kestrune again.";
+}
+
+}  // namespace
+
+std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit) {
+  return stopped_answering(
+      folder, std::to_string(clips) + " clips in a row did not answer within " + limit);
+}
+
+std::string walk_fault_line(const WalkFault& fault, const std::string& limit) {
+  const std::string folder = path_text(fault.folder);
+  if (fault.timed_out)
+    return stopped_answering(folder, "its listing did not answer within " + limit);
+  return "Kestrune could not list the folder " + in_quotes(folder) +
+         ": the process that lists the folders " + fault.reason +
+         ", so Kestrune made no list, and an earlier list is as it was. Run Kestrune again.";
 }
 
 std::string passed_over_line(const PassedOver& passed) {

@@ -8,6 +8,7 @@
 
 #include "clip_timing.h"
 #include "walk.h"
+#include "walk_apart.h"
 
 // The words the run says after the walk: what the list lacks and how its clips were placed.
 
@@ -83,6 +84,10 @@ std::vector<std::string> after_walk_lines(const WalkSummary& summary);
 // The line that ends a run whose folder stopped answering: `clips` clips in a row did not
 // answer within `limit` ("5 minutes").
 std::string stopped_answering_line(const std::string& folder, int clips, const std::string& limit);
+
+// The line that ends a run whose walk gave no more files before its end; `limit` ("5 minutes")
+// is the one each wait for it had.
+std::string walk_fault_line(const WalkFault& fault, const std::string& limit);
 
 // The line after the walk that names the links to folders it did not follow and the entries
 // that are no files (a FIFO, a device); empty when there were none.

@@ -229,7 +229,7 @@ void ChildProcess::finish() {
   while (!has_ended()) {
     if (std::chrono::steady_clock::now() >= given_up || run_is_ending()) {
       // It was sent its end, which takes it once its read returns; it is reaped after that
-      // (children_held), and its number stays its own until then.
+      // (reads_held), and its number stays its own until then.
       timed_out_ = true;
       forget_group(std::exchange(stop_slot_, -1));
       leave_behind(std::exchange(pid_, -1));

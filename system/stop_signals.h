@@ -9,13 +9,15 @@
 #ifdef _WIN32
 using StopGroup = void*;  // the job object that holds ExifTool
 using StopFile = void*;   // the file's handle, opened with the right to delete it
+using StopRead = void*;   // an event that the reading thread sets once its read has returned
 #else
-using StopGroup = int;         // ExifTool's process group
+using StopGroup = int;         // the process group of ExifTool, or of a process reading a clip
 using StopFile = const char*;  // the file's path
+using StopRead = int;          // a socket that reads its end once the process reading a clip is gone
 #endif
 
-// A child's group to end with the run, until it is forgotten: a slot number, or -1 when every
-// slot is taken. A group forgotten is ended no more; one given once the run is ending
+// A group of the run's processes to end with the run, until it is forgotten: a slot number, or -1
+// when every slot is taken. A group forgotten is ended no more; one given once the run is ending
 // (end_children) is ended at once.
 int end_with_run(StopGroup group);
 void forget_group(int slot);
@@ -29,10 +31,17 @@ bool run_is_ending();
 // A child that was ended but did not die, as one held in a read that never returns (a share
 // that stopped answering), and is left behind. It dies once the read returns.
 void leave_behind(StopGroup group);
-// How many children left behind have not died yet.
-int children_held();
-// The line that a stop prints as the run's last where a child it ended does not die; at an
-// orderly end the program says it itself (children_held). Set once, before any child starts.
+// A read of a clip's own file apart from the run's threads (in a process of its own on POSIX,
+// on a thread of its own on Windows), which may outlive the wait for it: it is counted from
+// here on until it is seen to have ended. The handle is the stop's from here on, which closes
+// it once the read has ended.
+void count_read(StopRead read);
+// How many reads the system still holds: children left behind that have not died yet, and
+// reads of a clip's own file (count_read) that have not ended.
+int reads_held();
+// The line that a stop prints as the run's last where a child it ended does not die or a read
+// still holds; at an orderly end the program says it itself (reads_held). Set once, before any
+// child starts.
 void say_when_held(const char* line);
 
 // A file to remove if the run is stopped, until it is forgotten: a slot number, or -1 when

@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -23,6 +24,9 @@ std::atomic<char*> files[4];
 // Children left behind, and the line a stop prints when one of its children does not die.
 std::atomic<pid_t> held[40];
 const char* held_line = nullptr;
+// Reads of a clip's own file, each counted until it ends: its socket's descriptor plus one, so
+// that 0 is an empty slot.
+std::atomic<int> reads[64];
 
 void end_groups() {
   for (std::atomic<pid_t>& slot : child_groups)
@@ -36,6 +40,27 @@ bool has_died(pid_t pid) {
          info.si_pid != 0;
 }
 
+// Whether the process of a read is gone: its socket reads its end, or is no socket any more.
+bool read_ended(int socket) {
+  pollfd ended{socket, 0, 0};
+  return poll(&ended, 1, 0) == 1 && (ended.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Closes the sockets of the reads that have ended, and gives how many have not.
+int sweep_reads() {
+  int counted = 0;
+  for (std::atomic<int>& slot : reads) {
+    int socket = slot.load();
+    if (socket == 0) continue;
+    // Taken out of the slot before it is closed: the stop handler never polls a closed socket.
+    if (read_ended(socket - 1) && slot.compare_exchange_strong(socket, 0))
+      close(socket - 1);
+    else
+      ++counted;
+  }
+  return counted;
+}
+
 // Whether a child ended by the stop, or left behind before, is still alive after the moments a
 // child takes to die.
 bool child_held_at_stop() {
@@ -45,6 +70,8 @@ bool child_held_at_stop() {
       if (pid_t pid = slot.load(); pid > 0 && !has_died(pid)) alive = true;
     for (std::atomic<pid_t>& slot : held)
       if (pid_t pid = slot.load(); pid > 0 && !has_died(pid)) alive = true;
+    for (std::atomic<int>& slot : reads)
+      if (int socket = slot.load(); socket > 0 && !read_ended(socket - 1)) alive = true;
     if (!alive) return false;
     const timespec pause{0, 10'000'000};
     nanosleep(&pause, nullptr);
@@ -120,8 +147,18 @@ void leave_behind(StopGroup group) {
   }
 }
 
-int children_held() {
-  int count = 0;
+void count_read(StopRead read) {
+  sweep_reads();
+  for (std::atomic<int>& slot : reads) {
+    int empty = 0;
+    if (slot.compare_exchange_strong(empty, read + 1)) return;
+  }
+  // Every slot is held by a read that never ended: this one goes uncounted.
+  close(read);
+}
+
+int reads_held() {
+  int count = sweep_reads();
   for (std::atomic<pid_t>& slot : held) {
     const pid_t pid = slot.load();
     if (pid <= 0) continue;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -115,6 +116,29 @@ TEST_F(StopSignals, EndingTheChildrenEndsThoseHeldAndThoseGivenLater) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(has_ended(started(before)));
   EXPECT_TRUE(has_ended(started(after)));
+}
+
+// A read of a clip's own file is counted until its process is gone, which closes the other end
+// of its socket; a stop while one is held says so as the run's last line.
+TEST_F(StopSignals, AReadIsHeldUntilItsProcessIsGone) {
+  for (bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "gone" : "held");
+    EXPECT_EXIT(
+        {
+          // The line a stop prints, where the death test sees it.
+          dup2(STDERR_FILENO, STDOUT_FILENO);
+          say_when_held("A read is held.");
+          int ends[2];
+          if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) _exit(92);
+          count_read(ends[0]);
+          if (reads_held() != 1) _exit(93);
+          if (gone) close(ends[1]);
+          if (reads_held() != (gone ? 0 : 1)) _exit(94);
+          raise(SIGINT);
+          _exit(95);
+        },
+        ::testing::KilledBySignal(SIGINT), gone ? "^$" : "\nA read is held\\.\n");
+  }
 }
 
 // A hang-up that was ignored when the run began (under nohup) stays ignored: the run and its

@@ -1,10 +1,13 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 
+#include "console.h"
 #include "stop_signals.h"
 
 namespace {
@@ -19,11 +22,41 @@ HANDLE jobs[40];
 // Also read without the lock, which the handler may hold for good.
 std::atomic<bool> ending = false;
 HANDLE files[4];
+// Reads of a clip's own file on threads of their own, each counted by its event until it is
+// set, and the line a stop prints while one has not returned.
+HANDLE reads[64];
+const char* held_line = nullptr;
 
 // Called with the lock held.
 void end_jobs() {
   for (HANDLE job : jobs)
     if (job != nullptr) TerminateJobObject(job, 1);
+}
+
+// Closes the events of the reads that have returned, and gives how many have not. Called with
+// the lock held.
+int sweep_reads() {
+  int counted = 0;
+  for (HANDLE& read : reads) {
+    if (read == nullptr) continue;
+    if (WaitForSingleObject(read, 0) == WAIT_OBJECT_0) {
+      CloseHandle(read);
+      read = nullptr;
+    } else {
+      ++counted;
+    }
+  }
+  return counted;
+}
+
+// Whether a read has not returned after the moments a read that answers takes. Called with the
+// lock held.
+bool read_held_at_stop() {
+  for (int step = 0; step < 20; ++step) {
+    if (sweep_reads() == 0) return false;
+    Sleep(10);
+  }
+  return true;
 }
 
 BOOL WINAPI on_stop(DWORD event) {
@@ -35,6 +68,11 @@ BOOL WINAPI on_stop(DWORD event) {
     FILE_DISPOSITION_INFO dispose{TRUE};
     if (file != nullptr)
       SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
+  }
+  // A thread held in a read keeps the process from ending until the read returns.
+  if (held_line != nullptr && read_held_at_stop()) {
+    console_print("");
+    console_print(held_line);
   }
   // The system's own handling then ends the process.
   return FALSE;
@@ -88,11 +126,30 @@ bool run_is_ending() {
 // behind.
 void leave_behind(StopGroup) {}
 
-int children_held() {
-  return 0;
+void count_read(StopRead read) {
+  install_once();
+  EnterCriticalSection(&lock);
+  sweep_reads();
+  HANDLE* empty = std::find(std::begin(reads), std::end(reads), nullptr);
+  if (empty != std::end(reads))
+    *empty = read;
+  else
+    CloseHandle(read);  // every slot is held by a read that never returned: this one goes uncounted
+  LeaveCriticalSection(&lock);
 }
 
-void say_when_held(const char*) {}
+int reads_held() {
+  install_once();
+  EnterCriticalSection(&lock);
+  const int held = sweep_reads();
+  LeaveCriticalSection(&lock);
+  return held;
+}
+
+void say_when_held(const char* line) {
+  install_once();
+  held_line = _strdup(line);
+}
 
 int remove_with_run(StopFile file) {
   install_once();

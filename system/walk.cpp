@@ -1,6 +1,7 @@
 #include "walk.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "folder_entries.h"
 #include "long_path.h"
@@ -28,13 +29,15 @@ void pass_over(const std::vector<fs::path>& names, const fs::path& relative,
 
 }  // namespace
 
-FolderWalk::FolderWalk(const fs::path& folder) : shown_(folder) {
+FolderWalk::FolderWalk(const fs::path& folder, std::function<void(const fs::path&)> entering)
+    : shown_(folder), entering_(std::move(entering)) {
   const fs::path reached = long_path(folder);
   if (is_folder(reached)) enter(reached, {});
 }
 
 // Lists the folder that the system reaches as `folder`, `relative` below the walked one.
 void FolderWalk::enter(const fs::path& folder, const fs::path& relative) {
+  if (entering_) entering_(relative);
   FolderEntries entries = folder_entries(folder);
   if (!entries.error.empty())
     unread_.push_back({relative.empty() ? shown_ : shown_ / relative, entries.error});

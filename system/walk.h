@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,10 @@ struct PassedOver {
 // cannot be entered or listed is named in `unread`. A path that names no folder gives no file.
 class FolderWalk {
  public:
-  explicit FolderWalk(const std::filesystem::path& folder);
+  // `entering`, where given, is told each folder just before it is listed, by its path below
+  // `folder` (empty for `folder` itself), so that a folder that never lists can be named.
+  explicit FolderWalk(const std::filesystem::path& folder,
+                      std::function<void(const std::filesystem::path&)> entering = {});
 
   // The next file, or nothing at the end of the walk.
   std::optional<FoundFile> next();
@@ -64,6 +68,7 @@ class FolderWalk {
   void enter(const std::filesystem::path& folder, const std::filesystem::path& relative);
 
   std::filesystem::path shown_;
+  std::function<void(const std::filesystem::path&)> entering_;
   std::vector<Level> levels_;
   std::vector<UnreadFolder> unread_;
   PassedOver passed_over_;

@@ -3,6 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "camera_clips.h"
 #include "desktop_scene.h"
 
@@ -11,6 +16,38 @@ namespace fs = std::filesystem;
 namespace {
 
 using NoSilentGaps = DesktopScene;
+
+// The fields of a process's /proc stat after its name: its state, parent, group and session.
+struct ProcessStat {
+  pid_t parent = 0, session = 0;
+};
+
+std::optional<ProcessStat> process_stat(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(close + 2));
+  char state;
+  ProcessStat found;
+  pid_t group;
+  if (!(fields >> state >> found.parent >> group >> found.session)) return std::nullopt;
+  return found;
+}
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> children_of(pid_t parent) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(name);
+    if (auto stat = process_stat(pid); stat && stat->parent == parent) children.push_back(pid);
+  }
+  return children;
+}
 
 TEST_F(NoSilentGaps, FoldersAndFilesItMayNotReadAreNamedAndCounted) {
   std::optional<std::vector<std::string>> as_user = unprivileged();
@@ -64,27 +101,70 @@ TEST_F(NoSilentGaps, LinksToFoldersAndWhatIsNoFileAreNamedAfterTheWalk) {
 }
 
 TEST_F(NoSilentGaps, AClipWhoseOwnReadDoesNotAnswerInTimeGetsExifToolsValues) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "a build with AddressSanitizer reads a clip's file in its reading thread, "
-                  "without the limit";
-#endif
   // Its timecode track is read from the file after ExifTool; that read is held past the limit.
-  // (tests/kestrune_main_share_test.cpp holds it in a read that never returns.)
+  // (tests/kestrune_main_share_test.cpp holds it in a read that never returns.) As root, and as
+  // a user without its rights, whose reading processes are ended all the same.
   clip("A.mov");
   fs::copy_file(fixture_folder("tc_25.mov") / "tc_25.mov", clips_ / "track.mov");
+  std::optional<std::vector<std::string>> as_user = unprivileged();
+  if (!as_user) GTEST_SKIP() << "setpriv is missing, so the run cannot drop root's rights";
+  as_user->push_back(KESTRUNE_MAIN);
+  for (const std::vector<std::string>& program :
+       {std::vector<std::string>{KESTRUNE_MAIN}, *as_user}) {
+    SCOPED_TRACE(program.front());
+    fs::remove(list_);
+    ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n");
+    o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "2000";
+    o.environment["KESTRUNE_TEST_ONLY_FILE_READ_PAUSE_MS"] = "60000";
+    ProgramRun result = run_program(program, o);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("\"track.mov\" has a QuickTime timecode track Kestrune cannot "
+                                 "read (it did not answer within 2 seconds)"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(result.output.ends_with("Your EDL is on your desktop!\n")) << result.output;
+    const std::string list = read_file(list_);
+    EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
+    EXPECT_NE(list.find("000002  track.mov V     C        00:00:00:00"), std::string::npos) << list;
+  }
+}
+
+// The process that starts each clip's reading process, in a session of its own, is killed while
+// a clip's own file is read: that clip and those after it are timed by ExifTool's values, with
+// a line, and the run goes on.
+TEST_F(NoSilentGaps, AClipsReadingStoppedByAKillGetsExifToolsValues) {
+  clip("A.mov");
+  for (const char* name : {"track_1.mov", "track_2.mov"})
+    fs::copy_file(fixture_folder("tc_25.mov") / "tc_25.mov", clips_ / name);
   ProgramOptions o = options(clips_.string() + "\nc\n0\nx\n");
-  o.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "2000";
   o.environment["KESTRUNE_TEST_ONLY_FILE_READ_PAUSE_MS"] = "60000";
+  bool killed = false;
+  o.while_running = [&](int pid) {
+    for (int i = 0; i < 3000 && !killed; ++i) {
+      for (pid_t child : children_of(pid)) {
+        auto stat = process_stat(child);
+        // The starter, once it has started a reading process.
+        if (stat && stat->session == child && !children_of(child).empty()) {
+          killed = kill(child, SIGKILL) == 0;
+          break;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
   ProgramRun result = run(o);
+  ASSERT_TRUE(killed);
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("\"track.mov\" has a QuickTime timecode track Kestrune cannot "
-                               "read (it did not answer within 2 seconds)"),
-            std::string::npos)
-      << result.output;
+  for (const char* name : {"track_1.mov", "track_2.mov"})
+    EXPECT_NE(result.output.find("\"" + std::string(name) +
+                                 "\" has a QuickTime timecode track Kestrune cannot read "
+                                 "(Kestrune's reading of it stopped)"),
+              std::string::npos)
+        << result.output;
   EXPECT_TRUE(result.output.ends_with("Your EDL is on your desktop!\n")) << result.output;
   const std::string list = read_file(list_);
   EXPECT_NE(list.find("000001  A.mov V"), std::string::npos) << list;
-  EXPECT_NE(list.find("000002  track.mov V     C        00:00:00:00"), std::string::npos) << list;
+  EXPECT_NE(list.find("000003  track_2.mov V     C        00:00:00:00"), std::string::npos) << list;
 }
 
 TEST_F(NoSilentGaps, AnExifToolThatHangsOrFloodsIsEndedAndTheRunGoesOn) {
@@ -164,6 +244,25 @@ TEST_F(NoSilentGaps, AnExifToolThatGoesAwayDuringTheWalkStopsTheRun) {
       "\"apt install libimage-exiftool-perl\" or \"brew install exiftool\") and run Kestrune "
       "again.\n"))
       << result.output;
+  expect_earlier_list_or_none(true);
+}
+
+TEST_F(NoSilentGaps, AWalkThatIsKilledMidWayIsSaidAndGivesNoShortList) {
+  clip("A.mov");
+  clip("day1/B.mov");
+  clip("day2/C.mov");
+  std::ofstream(list_, std::ios::binary) << kEarlier;
+  ProgramOptions o = options("y\n" + clips_.string() + "\nc\n0\nx\n");
+  // Killed as it begins to list the second folder.
+  o.environment["KESTRUNE_TEST_ONLY_WALK_FAILURE"] = "2";
+  ProgramRun result = run(o);
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_TRUE(result.output.ends_with(
+      "Kestrune could not list the folder \"" + (clips_ / "day1").string() +
+      "\": the process that lists the folders was ended by signal 9 (Killed), so Kestrune made "
+      "no list, and an earlier list is as it was. Run Kestrune again.\n"))
+      << result.output;
+  EXPECT_EQ(result.output.find("Name your sequence"), std::string::npos) << result.output;
   expect_earlier_list_or_none(true);
 }
 

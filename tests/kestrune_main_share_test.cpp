@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -54,10 +55,6 @@ class BlockingShare : public DesktopScene {
       write_clip(source_ / name, 1000, 2000, "01:00:00:00");
     // A timecode track, which Kestrune reads from the file itself after ExifTool.
     fs::copy_file(fixture_folder("tc_25.mov") / "tc_25.mov", source_ / "track.mov");
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a build with AddressSanitizer reads a clip's file in its reading thread, "
-                    "without the limit";
-#endif
     if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "/dev/fuse is missing, so no share is made";
     if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
     std::vector<std::string> args{"/usr/bin/python3", BLOCKING_FS, source_.string(),
@@ -100,6 +97,28 @@ class BlockingShare : public DesktopScene {
     return o;
   }
 
+  // Runs `o`, sends it Ctrl+C once everything in `names` hangs, and checks that it ended whole
+  // at once, with the held line last and nothing left on the Desktop.
+  void expect_ctrl_c_ends_it_whole(ProgramOptions o, const std::vector<std::string>& names) {
+    auto all_hang = [&] {
+      return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+        return hanging().find(name) != std::string::npos;
+      });
+    };
+    o.timeout = std::chrono::seconds(30);
+    o.while_running = [&](int pid) {
+      for (int i = 0; i < 1500 && !all_hang(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_TRUE(all_hang()) << hanging();
+      kill(pid, SIGINT);
+      EXPECT_TRUE(ended_whole(pid));
+    };
+    ProgramRun stopped = run(o);
+    EXPECT_EQ(stopped.status, -1) << stopped.output;
+    EXPECT_TRUE(stopped.output.ends_with(kHeld)) << stopped.output;
+    EXPECT_EQ(desktop_names(), std::vector<std::string>{});
+  }
+
   fs::path source_, control_;
   pid_t share_ = -1;
 };
@@ -137,6 +156,31 @@ TEST_F(BlockingShare, AClipWhoseOwnReadHangsGetsExifToolsValues) {
   EXPECT_NE(list.find("000005  track.mov V     C        00:00:00:00"), std::string::npos) << list;
 }
 
+TEST_F(BlockingShare, ARedClipWhoseOwnReadHangsAndAFrameRunWhoseFirstFrameHangsAreLeftOut) {
+  // ExifTool's read of the RED file passes; Kestrune's own, which counts its frames, then hangs.
+  fs::copy_file(red_folder() / "A001_C001_0101AB_001.R3D", source_ / "A001_C001_0101AB_001.R3D");
+  fs::create_directory(source_ / "pull");
+  for (const char* frame : {"sh010_comp_v001.1001.exr", "sh010_comp_v001.1002.exr"})
+    fs::copy_file(sequence_folder() / "pull" / frame, source_ / "pull" / frame);
+  hang("hang_reopen", {"A001_C001_0101AB_001.R3D"});
+  hang("hang", {"sh010_comp_v001.1001.exr"});
+  ProgramRun result = run(limited(clips_.string() + "\nc\n0\nx\n", 2000));
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(hanging().find("A001_C001_0101AB_001.R3D"), std::string::npos);
+  EXPECT_NE(result.output.find("Left out \"A001_C001_0101AB_001.R3D\": Kestrune cannot count the "
+                               "frames of this RED file (it did not answer within 2 seconds)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("Left out \"pull/sh010_comp_v001.[1001-1002].exr\": ExifTool had "
+                               "not answered after 2 seconds, so Kestrune ended it."),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with(kHeld)) << result.output;
+  const std::string list = read_file(list_);
+  EXPECT_NE(list.find("000001  clip_1.mov V"), std::string::npos) << list;
+  EXPECT_NE(list.find("000005  track.mov V"), std::string::npos) << list;
+}
+
 TEST_F(BlockingShare, AShareThatStopsAnsweringIsNamedAndTheEarlierListKept) {
   hang("hang_all");
   std::ofstream(list_, std::ios::binary) << kEarlier;
@@ -165,20 +209,71 @@ TEST_F(BlockingShare, CtrlCEndsTheRunAtOnceWhateverReadsHang) {
   // Reads that would hold the run for good but for the stop: the limit is far away.
   hang("hang", {"clip_1.mov"});
   hang("hang_reopen", {"track.mov"});
-  ProgramOptions o = limited(clips_.string() + "\nc\n0\nx\n", 600000);
-  o.timeout = std::chrono::seconds(30);
-  o.while_running = [&](int pid) {
-    for (int i = 0; i < 1500 && hanging().find("track.mov") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_NE(hanging().find("clip_1.mov"), std::string::npos);
-    EXPECT_NE(hanging().find("track.mov"), std::string::npos);
-    kill(pid, SIGINT);
-    EXPECT_TRUE(ended_whole(pid));
-  };
-  ProgramRun stopped = run(o);
-  EXPECT_EQ(stopped.status, -1) << stopped.output;
-  EXPECT_TRUE(stopped.output.ends_with(kHeld)) << stopped.output;
-  EXPECT_EQ(desktop_names(), std::vector<std::string>{});
+  expect_ctrl_c_ends_it_whole(limited(clips_.string() + "\nc\n0\nx\n", 600000),
+                              {"clip_1.mov", "track.mov"});
 }
+
+TEST_F(BlockingShare, AFolderThatDoesNotAnswerWhenItIsGivenIsNamedAndAskedAgain) {
+  fs::create_directory(source_ / "day2");
+  write_clip(source_ / "day2" / "late.mov", 1000, 2000, "02:00:00:00");
+  hang("hang_stat", {"day2"});
+  ProgramRun result = run(limited((clips_ / "day2").string() + "\n", 2000));
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(hanging().find("day2"), std::string::npos) << hanging();
+  EXPECT_NE(result.output.find("The folder \"" + (clips_ / "day2").string() +
+                               "\" has not answered within 2 seconds. Check that the drive or "
+                               "the share is connected and answers, then try again.\nDrag and "
+                               "drop folder or enter path\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with(kHeld)) << result.output;
+}
+
+// A way to make the walk's look at the share hang (blocking_fs.py), and the name it hangs on.
+struct HangingWalk {
+  const char* way;
+  const char* name;
+  friend void PrintTo(const HangingWalk& walk, std::ostream* out) {
+    *out << walk.way << " " << walk.name;
+  }
+};
+
+class WalkOnABlockingShare : public BlockingShare,
+                             public ::testing::WithParamInterface<HangingWalk> {
+ protected:
+  void SetUp() override {
+    BlockingShare::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directory(source_ / "day2");
+    for (const char* name : {"late.mov", "later.mov"})
+      write_clip(source_ / "day2" / name, 1000, 2000, "02:00:00:00");
+  }
+};
+
+TEST_P(WalkOnABlockingShare, AFolderThatStopsListingIsNamedAndTheEarlierListKept) {
+  hang(GetParam().way, {GetParam().name});
+  std::ofstream(list_, std::ios::binary) << kEarlier;
+  ProgramRun result = run(limited("y\n" + clips_.string() + "\nc\n0\nx\n", 2000));
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(hanging().find(GetParam().name), std::string::npos) << hanging();
+  EXPECT_TRUE(result.output.ends_with(
+      "The folder \"" + (clips_ / "day2").string() +
+      "\" stopped answering: its listing did not answer within 2 seconds, so Kestrune stopped "
+      "reading it and made no list, and an earlier list is as it was. Check that the drive or "
+      "the share is connected and answers, then run Kestrune again.\n" +
+      std::string(kHeld)))
+      << result.output;
+  expect_earlier_list_or_none(true);
+}
+
+TEST_P(WalkOnABlockingShare, CtrlCEndsTheRunAtOnceWhileTheWalkHangs) {
+  hang(GetParam().way, {GetParam().name});
+  expect_ctrl_c_ends_it_whole(limited(clips_.string() + "\nc\n0\nx\n", 600000), {GetParam().name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WalkOnABlockingShare,
+                         ::testing::Values(HangingWalk{"hang_list", "day2"},
+                                           HangingWalk{"hang_stat", "late.mov"}),
+                         [](const auto& info) { return std::string(info.param.way); });
 
 }  // namespace

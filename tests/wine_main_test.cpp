@@ -297,6 +297,29 @@ TEST_F(WineMain, AnExifToolThatDoesNotAnswerInTimeIsEnded) {
   EXPECT_FALSE(fs::exists(list_));
 }
 
+// A clip's own read, on a thread of its own, held past the clip's limit: the clip keeps
+// ExifTool's values, and the run's last line says that the read still holds a process of
+// Kestrune's.
+TEST_F(WineMain, AnOwnReadHeldPastItsLimitIsNamedInTheLastLine) {
+  fs::copy_file(quicktime_folder() / "tc_25.mov", clips_ / "A001.mov");
+  ProgramOptions options;
+  // Long enough for ExifTool under wine, which reads the clip first.
+  options.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "30000";
+  options.environment["KESTRUNE_TEST_ONLY_FILE_READ_PAUSE_MS"] = "120000";
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.output.find("\"A001.mov\" has a QuickTime timecode track Kestrune cannot "
+                               "read (it did not answer within 30 seconds)"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with(
+      "Your EDL is on your desktop!\r\nThe drive or share has not answered a read of a clip, so a "
+      "process of Kestrune's stays until it answers or is disconnected.\r\n"))
+      << result.output;
+  EXPECT_NE(read_file(list_).find("000001  A001.mov V     C        00:00:00:00"),
+            std::string::npos);
+}
+
 TEST_F(WineMain, WritesNamesInTheAnsiCodePageAndSaysWhichOnesItChanged) {
   // "Rushes été", "Café crème.mov" and "東京 Ω.mov": the folder arrives as UTF-8, both clips
   // reach ExifTool whole, and the list holds Windows-1252 with '?' for what it lacks.

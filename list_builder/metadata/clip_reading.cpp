@@ -7,7 +7,6 @@
 #include "exiftool_reader.h"
 #include "file_values_apart.h"
 #include "path_text.h"
-#include "red_clip.h"
 #include "red_notices.h"
 #include "sequence_notices.h"
 #include "sony_sidecar.h"
@@ -60,15 +59,13 @@ ClipReading read_clip(const WalkClip& clip, const ClipSettings& settings) {
                      "Left out " + in_quotes(shown) +
                          ": its name holds a character that ExifTool cannot be given. Rename the "
                          "file and run Kestrune again to list it.");
-  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given,
-                         sony_sidecar(file));
+  auto reply = read_tags(exiftool_place().program, clip_tag_requests(), *given, sony_sidecar(file));
   if (!reply) return read_failure(reply.error(), shown);
   ClipTags tags = clip_tags(*reply);
-  const bool answered =
-      add_file_values_within(tags, file.path, *settings.rate, exiftool_time_limit());
   std::vector<fs::path> more;
   for (const FoundFile& later : clip.more) more.push_back(later.path);
-  add_red_values(tags, file.path, more);
+  const bool answered =
+      add_file_values_within(tags, file.path, more, *settings.rate, exiftool_time_limit());
   if (clip.run) {
     tags.frame_run = frame_tags(*reply);
     tags.frame_run->first_number = clip.run->first;

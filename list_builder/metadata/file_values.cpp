@@ -6,6 +6,7 @@
 #include "clip_file.h"
 #include "path_text.h"
 #include "quicktime_clip.h"
+#include "red_clip.h"
 #include "transport_stream.h"
 #include "wave_samples.h"
 
@@ -27,27 +28,14 @@ std::expected<TrackTimecode, std::string> track_timecode(
 
 // The sound's length; its time reference goes to the tags where ExifTool gave none.
 std::expected<SoundLength, std::string> sound_length(
-    const std::expected<WaveSamples, std::string>& samples, ClipTags& tags) {
+    const std::expected<WaveSamples, std::string>& samples, const FileReads& reads,
+    ClipTags& tags) {
   if (!samples) return std::unexpected(samples.error());
-  if (!tags.time_reference && samples->time_reference) {
+  if (reads.time_reference && samples->time_reference) {
     tags.time_reference = std::to_string(*samples->time_reference);
     tags.sample_rate = std::to_string(samples->sample_rate);
   }
   return SoundLength{samples->frames, samples->sample_rate};
-}
-
-// What the file itself is read for: a movie's frames or a transport stream's, the timecode
-// track's start, a sound roll's samples.
-struct FileReads {
-  bool movie_frames, stream_frames, track_start, sound;
-  bool any() const { return movie_frames || stream_frames || track_start || sound; }
-};
-
-FileReads file_reads(const ClipTags& tags, const std::filesystem::path& file,
-                     const FrameRate& rate) {
-  const bool movie_frames = tags.quicktime_video;
-  return {movie_frames, !movie_frames && tags.transport_stream, wants_track_start(tags, rate),
-          tags.wave_sound || wave_extension(file)};
 }
 
 // Gives each value that the file is read for `why` it could not be.
@@ -55,14 +43,28 @@ void unread(ClipTags& tags, const FileReads& reads, const std::string& why) {
   if (reads.movie_frames || reads.stream_frames) tags.picture_frames = std::unexpected(why);
   if (reads.track_start) tags.track_start = std::unexpected(why);
   if (reads.sound) tags.sound_length = std::unexpected(why);
+  if (reads.red) tags.red_segments = std::unexpected(why);
 }
 
 }  // namespace
 
-void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate) {
-  const FileReads reads = file_reads(tags, file, rate);
-  if (!reads.any()) return;
-  // The file is opened once, whatever is read of it.
+FileReads file_reads(const ClipTags& tags, const std::filesystem::path& file,
+                     const FrameRate& rate) {
+  FileReads reads;
+  reads.movie_frames = tags.quicktime_video;
+  reads.stream_frames = !reads.movie_frames && tags.transport_stream;
+  reads.track_start = wants_track_start(tags, rate);
+  reads.sound = tags.wave_sound || wave_extension(file);
+  reads.time_reference = reads.sound && !tags.time_reference;
+  reads.red = tags.red_file;
+  return reads;
+}
+
+void read_file_values(const FileReads& reads, const std::filesystem::path& file,
+                      std::span<const std::filesystem::path> more, ClipTags& tags) {
+  // A RED file is read by its own reader, which opens each of its files once.
+  if (reads.red) tags.red_segments = red_segments(file, more);
+  if (!reads.movie_frames && !reads.stream_frames && !reads.track_start && !reads.sound) return;
   auto opened = with_clip_bytes(file, [&](const ClipBytes& clip) {
     if (reads.movie_frames || reads.track_start) {
       QuickTimeValues values = read_quicktime_values(clip, reads.movie_frames, reads.track_start);
@@ -70,16 +72,21 @@ void add_file_values(ClipTags& tags, const std::filesystem::path& file, const Fr
       if (values.track_start) tags.track_start = track_timecode(*values.track_start);
     }
     if (reads.stream_frames) tags.picture_frames = transport_stream_frames(clip);
-    if (reads.sound) tags.sound_length = sound_length(wave_samples(clip), tags);
+    if (reads.sound) tags.sound_length = sound_length(wave_samples(clip), reads, tags);
   });
-  if (!opened) unread(tags, reads, opened.error());
+  if (!opened) {
+    // The RED reader said for itself why its files could not be read.
+    FileReads one_file = reads;
+    one_file.red = false;
+    unread(tags, one_file, opened.error());
+  }
 }
 
-bool reads_file(const ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate) {
-  return file_reads(tags, file, rate).any();
+void add_file_values(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate,
+                     std::span<const std::filesystem::path> more) {
+  read_file_values(file_reads(tags, file, rate), file, more, tags);
 }
 
-void file_values_unread(ClipTags& tags, const std::filesystem::path& file, const FrameRate& rate,
-                        const std::string& reason) {
-  unread(tags, file_reads(tags, file, rate), reason);
+void file_values_unread(ClipTags& tags, const FileReads& reads, const std::string& reason) {
+  unread(tags, reads, reason);
 }

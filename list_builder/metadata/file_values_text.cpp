@@ -1,14 +1,18 @@
 #include "file_values_text.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "path_text.h"
+
 namespace {
 
-// A line's first word says what it holds: "frames", "track", "sound", "reference", "rate",
-// then "ok" and numbers, or "error" and the words; "end" closes the text.
+// A line's first word says what it holds: "frames", "track", "sound", "red", then "ok" and
+// numbers, or "error" and the words; "reference" or "rate" and its text; "segment", a RED file's
+// frames and, after them, its start timecode's text where it has one; "end" closes the text.
 
 std::string one_line(std::string words) {
   for (char& c : words)
@@ -66,6 +70,24 @@ bool take_result(std::string_view rest, std::size_t count,
   return true;
 }
 
+// " <frames>" or " <frames> <start>", a RED file of the clip after those before it.
+bool take_segment(std::string_view rest, ClipTags& tags) {
+  if (tags.red_segments && !*tags.red_segments) return false;
+  if (!rest.starts_with(' ')) return false;
+  rest.remove_prefix(1);
+  RedSegment segment;
+  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), segment.frames);
+  if (error != std::errc{}) return false;
+  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  if (!rest.empty()) {
+    if (rest.front() != ' ') return false;
+    segment.start = std::string(rest.substr(1));
+  }
+  if (!tags.red_segments) tags.red_segments = std::vector<RedSegment>{};
+  (*tags.red_segments)->push_back(std::move(segment));
+  return true;
+}
+
 bool take_line(std::string_view line, ClipTags& tags) {
   const std::size_t space = line.find(' ');
   const std::string_view what = line.substr(0, space);
@@ -84,6 +106,11 @@ bool take_line(std::string_view line, ClipTags& tags) {
     return take_result(rest, 2, tags.sound_length, [](const Numbers& n) {
       return SoundLength{static_cast<std::uint64_t>(n[0]), static_cast<std::uint64_t>(n[1])};
     });
+  if (what == "red" && rest.starts_with(" error ")) {
+    tags.red_segments = std::unexpected(std::string(rest.substr(7)));
+    return true;
+  }
+  if (what == "segment") return take_segment(rest, tags);
   if (!rest.starts_with(' ')) return false;
   if (what == "reference")
     tags.time_reference = std::string(rest.substr(1));
@@ -92,6 +119,14 @@ bool take_line(std::string_view line, ClipTags& tags) {
   else
     return false;
   return true;
+}
+
+// The reads' flags in their order, one character each.
+constexpr std::size_t kReadFlags = 6;
+
+std::array<bool*, kReadFlags> flags_of(FileReads& reads) {
+  return {&reads.movie_frames, &reads.stream_frames,  &reads.track_start,
+          &reads.sound,        &reads.time_reference, &reads.red};
 }
 
 }  // namespace
@@ -109,6 +144,12 @@ std::string file_values_text(const ClipTags& tags) {
     return std::vector<std::int64_t>{static_cast<std::int64_t>(s.samples),
                                      static_cast<std::int64_t>(s.sample_rate)};
   });
+  if (tags.red_segments && !*tags.red_segments)
+    text += "red error " + one_line(tags.red_segments->error()) + "\n";
+  if (tags.red_segments && *tags.red_segments)
+    for (const RedSegment& segment : **tags.red_segments)
+      text += "segment " + std::to_string(segment.frames) +
+              (segment.start ? " " + one_line(*segment.start) : "") + "\n";
   add_text(text, "reference", tags.time_reference);
   add_text(text, "rate", tags.sample_rate);
   return text + "end\n";
@@ -129,4 +170,37 @@ bool take_file_values(std::string_view text, ClipTags& tags) {
     if (!take_line(line, taken)) return false;
   }
   return false;
+}
+
+// The flags, then each path, each closed by a NUL.
+std::string file_request_text(const FileRequest& request) {
+  FileReads reads = request.reads;
+  std::string text;
+  for (bool* flag : flags_of(reads)) text += *flag ? '1' : '0';
+  text += '\0';
+  text += path_text(request.file) + '\0';
+  for (const std::filesystem::path& more : request.more) text += path_text(more) + '\0';
+  return text;
+}
+
+std::optional<FileRequest> take_file_request(std::string_view text) {
+  std::vector<std::string_view> fields;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\0');
+    if (end == std::string_view::npos || end == 0) return std::nullopt;
+    fields.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  if (fields.size() < 2 || fields[0].size() != kReadFlags) return std::nullopt;
+  FileRequest request;
+  std::size_t at = 0;
+  for (bool* flag : flags_of(request.reads)) {
+    const char c = fields[0][at++];
+    if (c != '0' && c != '1') return std::nullopt;
+    *flag = c == '1';
+  }
+  request.file = path_from_text(std::string(fields[1]));
+  for (std::size_t i = 2; i < fields.size(); ++i)
+    request.more.push_back(path_from_text(std::string(fields[i])));
+  return request;
 }

@@ -8,9 +8,12 @@ Each file in the folder CONTROL names a way to hang, its lines the names it appl
   hang         every read of these files;
   hang_reopen  every read of these files after their first opening (ExifTool's read passes,
                the next reader's hangs);
-  hang_all     every read of every file (the file need not hold anything).
-A read that hangs first writes its file's name to CONTROL/hanging. Only ending this process
-lets the readers go (their reads then fail)."""
+  hang_all     every read of every file (the file need not hold anything);
+  hang_list    every listing of these folders;
+  hang_stat    every look at these files' kind and size (stat), as a listing of their folder
+               makes one where the share does not tell the kind.
+A read, listing or look that hangs first writes its file's or folder's name to CONTROL/hanging.
+Only ending this process lets the readers go (their reads then fail)."""
 
 import errno
 import os
@@ -49,7 +52,15 @@ class BlockingShare(Operations):
             return True
         return opening > 1 and name in (self._names("hang_reopen") or ())
 
+    # Holds the caller for good, as a share that stopped answering does.
+    def _hang(self, name):
+        with open(os.path.join(self.control, "hanging"), "a") as hanging:
+            hanging.write(name + "\n")
+        self.never.wait()
+
     def getattr(self, path, fh=None):
+        if os.path.basename(path) in (self._names("hang_stat") or ()):
+            self._hang(os.path.basename(path))
         try:
             st = os.lstat(self._real(path))
         except OSError as error:
@@ -59,6 +70,8 @@ class BlockingShare(Operations):
         return {key: getattr(st, key) for key in keys}
 
     def readdir(self, path, fh):
+        if os.path.basename(path) in (self._names("hang_list") or ()):
+            self._hang(os.path.basename(path))
         return [".", ".."] + sorted(os.listdir(self._real(path)))
 
     # Reads go straight to this process (direct_io), never through the page cache, whose reads
@@ -80,9 +93,7 @@ class BlockingShare(Operations):
         with self.guard:
             opening = self.opening_of_fh.get(fi.fh, 1)
         if self._hangs(name, opening):
-            with open(os.path.join(self.control, "hanging"), "a") as hanging:
-                hanging.write(name + "\n")
-            self.never.wait()
+            self._hang(name)
         return os.pread(fi.fh, size, offset)
 
     def release(self, path, fi):

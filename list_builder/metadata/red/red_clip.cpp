@@ -1,7 +1,5 @@
 #include "red_clip.h"
 
-#include <vector>
-
 #include "path_text.h"
 #include "red_file.h"
 
@@ -22,24 +20,18 @@ std::expected<RedSegment, std::string> read_segment(const std::filesystem::path&
 
 }  // namespace
 
-void add_red_values(ClipTags& tags, const std::filesystem::path& file,
-                    std::span<const std::filesystem::path> more) {
-  if (!tags.red_file) return;
+std::expected<std::vector<RedSegment>, std::string> red_segments(
+    const std::filesystem::path& file, std::span<const std::filesystem::path> more) {
   std::vector<RedSegment> segments;
   auto first = read_segment(file);
-  if (!first) {
-    tags.red_segments = std::unexpected(first.error());
-    return;
-  }
+  if (!first) return std::unexpected(first.error());
   segments.push_back(*first);
   for (const std::filesystem::path& segment : more) {
     auto read = read_segment(segment);
-    if (!read) {
-      tags.red_segments =
-          std::unexpected(path_text(segment.filename()) + ", a file of the clip: " + read.error());
-      return;
-    }
+    if (!read)
+      return std::unexpected(path_text(segment.filename()) +
+                             ", a file of the clip: " + read.error());
     segments.push_back(*read);
   }
-  tags.red_segments = std::move(segments);
+  return segments;
 }
