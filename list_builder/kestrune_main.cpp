@@ -331,23 +331,20 @@ WalkSummary list_clips(const fs::path& folder, const ClipSettings& run, LeftOut&
   };
   // The clips of one folder's files at a time (a spanned RED clip or a run of frames is one),
   // handed on in the walk's order; `ahead` is the first file of the folder after them.
-  std::deque<WalkClip> folder_ahead;
+  std::optional<FolderClips> folder_ahead;
   std::optional<FoundFile> ahead = next_file();
   auto next_clip = [&]() -> std::optional<WalkClip> {
-    if (folder_ahead.empty() && ahead) {
-      std::vector<FoundFile> files;
-      do {
-        files.push_back(std::move(*ahead));
-        ahead = next_file();
-      } while (ahead && ahead->beside == files.front().beside);
-      for (WalkClip& clip : folder_clips(std::move(files))) folder_ahead.push_back(std::move(clip));
+    while ((!folder_ahead || !folder_ahead->has_next()) && ahead) {
+      folder_ahead.emplace(*ahead);
+      for (ahead = next_file(); ahead && folder_ahead->holds_folder_of(*ahead); ahead = next_file())
+        folder_ahead->add(*ahead);
     }
-    if (folder_ahead.empty()) return std::nullopt;
-    WalkClip clip = std::move(folder_ahead.front());
-    folder_ahead.pop_front();
-    reading.walked_all = folder_ahead.empty() && !ahead;
+    std::optional<WalkClip> clip;
+    if (folder_ahead) clip = folder_ahead->next();
+    if (!clip) return std::nullopt;
+    reading.walked_all = !folder_ahead->has_next() && !ahead;
     ++reading.found;
-    reading.shown.push_back(path_text(clip_relative(clip)));
+    reading.shown.push_back(path_text(clip_relative(*clip)));
     return clip;
   };
   // Read side by side, each clip by an ExifTool of its own, at most one a processor; taken here

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,19 @@ std::string shown(const WalkClip& clip) {
 
 // The clips that files of these names, listed so, make.
 std::vector<std::string> clips_of(const std::vector<std::string>& names) {
-  std::vector<FoundFile> files;
-  for (const std::string& name : names) files.push_back({name, name, name});
+  auto listing =
+      std::make_shared<const std::vector<std::filesystem::path>>(names.begin(), names.end());
+  auto file = [&](const std::string& name) {
+    return FoundFile{"/card/DAY/" + name, "DAY/" + name, name, listing};
+  };
+  FolderClips folder(file(names.front()));
+  for (std::size_t i = 1; i < names.size(); ++i) folder.add(file(names[i]));
   std::vector<std::string> clips;
-  for (const WalkClip& clip : folder_clips(files)) clips.push_back(shown(clip));
+  while (std::optional<WalkClip> clip = folder.next()) {
+    EXPECT_EQ(clip->file.path, "/card/DAY/" + path_text(clip->file.name));
+    EXPECT_EQ(clip->file.relative, "DAY/" + path_text(clip->file.name));
+    clips.push_back(shown(*clip));
+  }
   return clips;
 }
 
