@@ -68,10 +68,11 @@ void discard_draft() {
   draft.reset();
 }
 
-// The run's last line where a read of a clip that it made, or its ExifTool made, is still held by
-// the system: the process that made it cannot die until the read returns.
+// The run's last line where a read that it made (of a clip or of a folder's listing), or its
+// ExifTool made, is still held by the system: the process that made it cannot die until the
+// read returns.
 constexpr const char* kHeldLine =
-    "The drive or share has not answered a read of a clip, so a process of Kestrune's stays "
+    "The drive or share has not answered a read, so a process of Kestrune's stays "
     "until it answers or is disconnected.";
 
 // Says so where a child that was ended has not died, after the moments a child takes to die.

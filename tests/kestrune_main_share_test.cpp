@@ -24,7 +24,7 @@ namespace {
 
 // The run's last line while the share holds one of its reads.
 constexpr std::string_view kHeld =
-    "The drive or share has not answered a read of a clip, so a process of Kestrune's stays "
+    "The drive or share has not answered a read, so a process of Kestrune's stays "
     "until it answers or is disconnected.\n";
 
 // Whether the process has ended whole within a few seconds: gone, or a zombie none of whose

@@ -313,8 +313,8 @@ TEST_F(WineMain, AnOwnReadHeldPastItsLimitIsNamedInTheLastLine) {
             std::string::npos)
       << result.output;
   EXPECT_TRUE(result.output.ends_with(
-      "Your EDL is on your desktop!\r\nThe drive or share has not answered a read of a clip, so a "
-      "process of Kestrune's stays until it answers or is disconnected.\r\n"))
+      "Your EDL is on your desktop!\r\nThe drive or share has not answered a read, so a process "
+      "of Kestrune's stays until it answers or is disconnected.\r\n"))
       << result.output;
   EXPECT_NE(read_file(list_).find("000001  A001.mov V     C        00:00:00:00"),
             std::string::npos);
