@@ -36,6 +36,13 @@ void leave_behind(StopGroup group);
 // here on until it is seen to have ended. The handle is the stop's from here on, which closes
 // it once the read has ended.
 void count_read(StopRead read);
+#ifdef _WIN32
+// Begins a read made on a thread of its own: an event, counted (count_read) until the thread sets
+// it as its read returns, and then closes it; nothing where none could be made.
+StopRead count_thread_read();
+// Ends a read that count_thread_read began.
+void end_thread_read(StopRead read);
+#endif
 // How many reads the system still holds: children left behind that have not died yet, and
 // reads of a clip's own file (count_read) that have not ended.
 int reads_held();

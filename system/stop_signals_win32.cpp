@@ -138,6 +138,21 @@ void count_read(StopRead read) {
   LeaveCriticalSection(&lock);
 }
 
+StopRead count_thread_read() {
+  HANDLE returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE counted = nullptr;
+  if (returned != nullptr && DuplicateHandle(GetCurrentProcess(), returned, GetCurrentProcess(),
+                                             &counted, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    count_read(counted);
+  return returned;
+}
+
+void end_thread_read(StopRead read) {
+  if (read == nullptr) return;
+  SetEvent(read);
+  CloseHandle(read);
+}
+
 int reads_held() {
   install_once();
   EnterCriticalSection(&lock);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct WalkFault {
 // answering, cannot hold the run. On POSIX the walk is made by a process of its own, started
 // here, while the run has no other thread: it holds none of the run's files, is ended with the
 // run (stop_signals.h), and runs only a little ahead of the files taken, so that memory stays
-// flat. On Windows the walk is the run's own, without the limit.
+// flat. On Windows it is made by a thread of its own, as far ahead, left to itself once it is
+// late or the run stops, and counted among the reads held until it returns.
 class FolderWalkApart {
  public:
   // Starts the walk of `folder`; from then on each wait for the walk lasts at most `limit`.
@@ -44,7 +46,12 @@ class FolderWalkApart {
  private:
   std::optional<WalkFault> fault_;
 #ifdef _WIN32
-  FolderWalk walk_;
+  // Shared with the walking thread, which may outlive the walk.
+  struct Walking;
+  std::shared_ptr<Walking> walking_;
+  std::chrono::milliseconds limit_;
+  std::vector<UnreadFolder> unread_;
+  PassedOver passed_over_;
 #else
   // Waits, within the limit, for more of the stream; false where it comes no more (fault_).
   bool receive();

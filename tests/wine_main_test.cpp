@@ -320,6 +320,29 @@ TEST_F(WineMain, AnOwnReadHeldPastItsLimitIsNamedInTheLastLine) {
             std::string::npos);
 }
 
+// The walk, on a thread of its own, held in the listing of the dropped folder past the limit:
+// the run names the folder, keeps no list, and its last line says that the listing still holds
+// a process of Kestrune's.
+TEST_F(WineMain, AListingHeldPastTheLimitIsNamedAndTheRunEnds) {
+  clip("A.mov", "01:00:00:00", 2000);
+  ProgramOptions options;
+  // Long enough for ExifTool under wine, whose version is asked before the walk.
+  options.environment["KESTRUNE_TEST_ONLY_EXIFTOOL_LIMIT_MS"] = "30000";
+  options.environment["KESTRUNE_TEST_ONLY_WALK_HOLD"] = "1";
+  ProgramRun result = run(windows_path(clips_) + "\nc\n0\nx\n", options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("The folder \"" + windows_path(clips_) +
+                               "\" stopped answering: its listing did not answer within 30 "
+                               "seconds"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with(
+      "\r\nThe drive or share has not answered a read, so a process of Kestrune's stays until "
+      "it answers or is disconnected.\r\n"))
+      << result.output;
+  EXPECT_FALSE(fs::exists(list_));
+}
+
 TEST_F(WineMain, WritesNamesInTheAnsiCodePageAndSaysWhichOnesItChanged) {
   // "Rushes été", "Café crème.mov" and "東京 Ω.mov": the folder arrives as UTF-8, both clips
   // reach ExifTool whole, and the list holds Windows-1252 with '?' for what it lacks.

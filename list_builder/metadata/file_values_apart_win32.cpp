@@ -30,11 +30,7 @@ bool add_file_values_within(ClipTags& tags, const std::filesystem::path& file,
   };
   auto reading = std::make_shared<Reading>();
   // Set once the thread's read has returned; until then the run counts it among the reads held.
-  HANDLE returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE counted = nullptr;
-  if (returned != nullptr && DuplicateHandle(GetCurrentProcess(), returned, GetCurrentProcess(),
-                                             &counted, 0, FALSE, DUPLICATE_SAME_ACCESS))
-    count_read(counted);
+  HANDLE returned = count_thread_read();
   std::thread([reading, tags, reads, file, more = std::vector(more.begin(), more.end()),
                returned]() mutable {
     test_only_pause("KESTRUNE_TEST_ONLY_FILE_READ_PAUSE_MS");
@@ -44,10 +40,7 @@ bool add_file_values_within(ClipTags& tags, const std::filesystem::path& file,
       reading->tags = std::move(tags);
       reading->done.notify_all();
     }
-    if (returned != nullptr) {
-      SetEvent(returned);
-      CloseHandle(returned);
-    }
+    end_thread_read(returned);
   }).detach();
   const auto deadline = std::chrono::steady_clock::now() + limit;
   std::unique_lock lock(reading->mutex);
