@@ -13,6 +13,10 @@
 // held open here would never end).
 void keep_only(int kept);
 
+// Gives Ctrl+C, a closed terminal, a kill and a broken pipe their default ends again: the run's
+// stop handler would end the run's children from here.
+void default_stop_signals();
+
 // Ends this process once `parent`, which forked it, ends, where the system can; elsewhere the
 // end of what it writes to ends it.
 void die_with(pid_t parent);

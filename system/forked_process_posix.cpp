@@ -21,6 +21,10 @@ void keep_only(int kept) {
   if (null > 2) close(null);
 }
 
+void default_stop_signals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
+}
+
 void die_with(pid_t parent) {
 #ifdef __linux__
   prctl(PR_SET_PDEATHSIG, SIGKILL);

@@ -26,8 +26,7 @@ namespace {
                              const std::function<void()>& work) {
   die_with(run);
   setpgid(0, 0);
-  // The run's stop handler would end the run's children from here.
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
+  default_stop_signals();
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   keep_only(output);
   work();

@@ -93,7 +93,7 @@ int next_socket(int requests) {
   die_with(run);
   // No terminal: Ctrl+C and a closed terminal reach the run, which ends its reads itself.
   setsid();
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
+  default_stop_signals();
   // Its children are reaped as they end, by the system.
   ::signal(SIGCHLD, SIG_IGN);
   sigset_t none;
